@@ -1,0 +1,2 @@
+// The desktop "device": owns the window and the frame loop.
+int main() { return 0; }
