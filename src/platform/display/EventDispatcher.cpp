@@ -1,0 +1,96 @@
+#include "platform/display/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void detail::ListenerTable::remove(std::uint64_t id) {
+    auto it = std::find_if(entries.begin(), entries.end(), [id](auto& e) { return e->id == id; });
+    if (it == entries.end()) return;
+    (*it)->removed = true;
+    entries.erase(it);
+}
+
+void ListenerHandle::remove() {
+    if (auto table = table_.lock()) table->remove(id_);
+    table_.reset();
+}
+
+bool ListenerHandle::active() const {
+    auto table = table_.lock();
+    if (!table) return false;
+    return std::any_of(table->entries.begin(), table->entries.end(), [this](auto& e) { return e->id == id_; });
+}
+
+void Subscriptions::removeAll() {
+    auto handles = std::move(handles_);
+    handles_.clear();
+    for (auto& h : handles) h.remove();
+}
+
+EventDispatcher::EventDispatcher() : table_(std::make_shared<detail::ListenerTable>()) {}
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& e : table_->entries) e->removed = true;
+}
+
+ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listener listener) {
+    auto id = table_->nextId++;
+    table_->entries.push_back(std::make_shared<detail::ListenerEntry>(detail::ListenerEntry{id, type, std::move(listener)}));
+    return ListenerHandle(table_, id);
+}
+
+void EventDispatcher::removeEventListeners(const std::string& type) {
+    auto& entries = table_->entries;
+    for (auto& e : entries)
+        if (type.empty() || e->type == type) e->removed = true;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return e->removed; }), entries.end());
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    return std::any_of(table_->entries.begin(), table_->entries.end(), [&](auto& e) { return e->type == type; });
+}
+
+void EventDispatcher::invokeListeners(Event& event) {
+    std::vector<std::shared_ptr<detail::ListenerEntry>> snapshot;
+    for (auto& e : table_->entries)
+        if (e->type == event.type()) snapshot.push_back(e);
+    if (snapshot.empty()) return;
+    auto table = table_;  // listeners may destroy this dispatcher's table owner
+    event.currentTarget_ = this;
+    for (auto& entry : snapshot) {
+        if (entry->removed) continue;
+        auto fn = entry->fn;  // the listener may remove itself, freeing the entry's function
+        fn(event);
+        if (event.stopsImmediatePropagation()) break;
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    event.target_ = this;
+    event.stopsPropagation_ = event.stopsImmediatePropagation_ = false;
+    if (!event.bubbles()) {
+        auto alive = keepAlive();
+        invokeListeners(event);
+        return;
+    }
+    // The chain is fixed before any listener runs, so changes to the tree during the
+    // dispatch do not change who receives it.
+    std::vector<EventDispatcher*> chain;
+    std::vector<std::shared_ptr<const void>> alive;
+    for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
+        chain.push_back(d);
+        alive.push_back(d->keepAlive());
+    }
+    for (auto* d : chain) {
+        d->invokeListeners(event);
+        if (event.stopsPropagation()) break;
+    }
+}
+
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data) {
+    Event event(type, bubbles, std::move(data));
+    dispatchEvent(event);
+}
+
+}  // namespace platform
