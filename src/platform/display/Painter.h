@@ -4,6 +4,7 @@
 // transformed vertices. Consecutive quads with the same texture, blend mode and clip become
 // one draw call.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,7 +75,14 @@ private:
     int drawCalls_ = 0;
     // Current batch (filled by the renderer implementation).
     struct Batch;
-    Batch* batch_ = nullptr;
+    std::unique_ptr<Batch> batch_;
+
+    // Flushes the batch unless it shares this texture (backend id), blend mode and clip.
+    void useBatch(std::uint32_t textureId, BlendMode blendMode);
+    // Transforms vertices into the batch: positions by the state's matrix, alpha by its alpha,
+    // texture coordinates into the root texture's space.
+    void appendVertices(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount);
 };
 
 }  // namespace platform
