@@ -1,0 +1,112 @@
+#pragma once
+// Deployment settings: hosts, keys, passwords and app ids, read at start from one JSON
+// file beside the application ("settings.json" in the application directory). Every key
+// has a default; a missing or broken file, or a key of the wrong type, falls back to the
+// defaults with a warning. Secret settings are never logged: describe() masks them.
+//
+// The file groups keys as in the structs below, e.g.
+//   { "server": { "host": "game.example.org", "password": "..." }, "device": { "profile": "ios" } }
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct ServerSettings {
+    std::string protocol = "https";       // game server scheme
+    std::string host = "localhost";       // game server API host (no scheme, no slash)
+    std::string versionPath = "v0.3/";    // REST version path
+    std::string password;                 // secret: shared digest password
+};
+
+struct EventAnalyticsSettings {
+    std::string androidApiKey;            // secret
+    std::string iosApiKey;                // secret
+};
+
+struct SessionAnalyticsSettings {
+    std::string iosKey;                   // secret
+    std::string androidKey;               // secret
+    std::string kindleKey;                // secret
+};
+
+struct AttributionSettings {
+    std::string clientId;                 // install-attribution client id (Android)
+};
+
+struct AdsSettings {
+    std::string androidAppId;             // interstitial ads on Android and Kindle
+    std::string androidAppSignature;      // secret
+    std::string iosAppId;
+    std::string iosAppSignature;          // secret
+};
+
+struct CrashReportSettings {
+    std::string kindleAppId = "1f3e5d7c9b0a2f4e6d8c0b1a3f5e7d9c";
+    std::string androidAppId = "2e4d6c8b0a1f3e5d7c9b2a4f6e8d0c1b";
+    std::string iosAppId = "3d5c7b9a1f0e2d4c6b8a3f5e7d9c1b0a";
+    std::string uploadHost = "localhost";  // reached over HTTPS
+};
+
+struct StoreSettings {
+    std::string iosUrl;                   // the game's page in the iOS store
+    std::string androidUrl;               // "market://details?id=" + the application id by default
+    std::string kindleUrl;                // no link on Kindle
+    std::string androidPublicKey;         // Base64 RSA public key of the Android billing service
+};
+
+struct SocialSettings {
+    std::string appId;                    // the application's id at the social network
+};
+
+struct PushSettings {
+    std::string androidSenderId;          // sender id of the Android push service
+};
+
+struct DeviceSettings {
+    std::string profile = "desktop";      // "desktop", "ios", "android" or "kindle"
+};
+
+struct WindowSettings {
+    int width = 0;                        // 0: the device profile's screen width
+    int height = 0;                       // 0: the device profile's screen height
+};
+
+struct NetworkSettings {
+    int requestTimeoutSeconds = 60;
+};
+
+class Settings {
+public:
+    ServerSettings server;
+    EventAnalyticsSettings eventAnalytics;
+    SessionAnalyticsSettings sessionAnalytics;
+    AttributionSettings attribution;
+    AdsSettings ads;
+    CrashReportSettings crashReports;
+    StoreSettings store;
+    SocialSettings social;
+    PushSettings push;
+    DeviceSettings device;
+    WindowSettings window;
+    NetworkSettings network;
+
+    Settings();                                               // every default
+
+    static std::filesystem::path defaultFile();               // <application directory>/settings.json
+    static Settings loadFile(const std::filesystem::path& file);
+    static Settings loadDefaultFile() { return loadFile(defaultFile()); }
+
+    // The settings of this run: the defaults until the start-up installs the loaded ones.
+    static Settings& instance();
+    static void reset();                                      // back to the defaults (tests)
+
+    // One "group.key = value" line per setting, in a fixed order; secrets show only
+    // whether they are set.
+    std::string describe() const;
+    static std::vector<std::string> keys();                   // "group.key" of every setting
+    static bool isSecret(std::string_view key);
+};
+
+}  // namespace platform
