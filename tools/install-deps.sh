@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libfreetype-dev libstb-dev
+  libfreetype-dev libstb-dev libmp3lame-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
