@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "Box.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+using namespace platform;
+using platform::test::Box;
+
+namespace {
+
+void expectPoint(Point p, double x, double y) {
+    EXPECT_NEAR(p.x, x, 1e-9);
+    EXPECT_NEAR(p.y, y, 1e-9);
+}
+
+TEST(DisplayObject, TransformAppliesPivotScaleRotationThenPosition) {
+    Box box(100, 50);
+    box.setPivotX(50);
+    box.setPivotY(25);
+    box.setScale(2);
+    box.setRotation(std::numbers::pi / 2);  // clockwise on screen
+    box.setPosition(300, 200);
+    // The pivot lands on the position; the local x axis points down the screen.
+    expectPoint(box.localToGlobal({50, 25}), 300, 200);
+    expectPoint(box.localToGlobal({60, 25}), 300, 220);
+    expectPoint(box.globalToLocal({300, 220}), 60, 25);
+}
+
+TEST(DisplayObject, BoundsAndSizeInNestedSpaces) {
+    auto outer = std::make_shared<Sprite>();
+    auto box = std::make_shared<Box>(100, 50);
+    outer->setPosition(10, 20);
+    outer->setScale(0.5);
+    box->setPosition(40, 0);
+    outer->addChild(box);
+    EXPECT_EQ(box->getBounds(outer.get()), (Rectangle{40, 0, 100, 50}));
+    EXPECT_EQ(box->getBounds(nullptr), (Rectangle{30, 20, 50, 25}));
+    EXPECT_EQ(outer->getBounds(box.get()), (Rectangle{0, 0, 100, 50}));
+    box->setWidth(200);
+    EXPECT_DOUBLE_EQ(box->scaleX(), 2);
+    EXPECT_DOUBLE_EQ(box->width(), 200);
+}
+
+TEST(DisplayObject, HitTestSkipsInvisibleAndUntouchableAndRespectsClip) {
+    auto stage = std::make_shared<Stage>(400, 300);
+    auto layer = std::make_shared<Sprite>();
+    auto bottom = std::make_shared<Box>(100, 100);
+    auto top = std::make_shared<Box>(100, 100);
+    top->setPosition(50, 0);
+    layer->addChild(bottom);
+    layer->addChild(top);
+    stage->addChild(layer);
+    EXPECT_EQ(stage->hitTest({75, 10}), top.get());
+    top->setTouchable(false);
+    EXPECT_EQ(stage->hitTest({75, 10}), bottom.get());
+    bottom->setVisible(false);
+    EXPECT_EQ(stage->hitTest({75, 10}), stage.get());
+    bottom->setVisible(true);
+    layer->setClipRect(Rectangle{0, 0, 60, 60});
+    EXPECT_EQ(stage->hitTest({75, 10}), stage.get());
+    EXPECT_EQ(stage->hitTest({55, 10}), bottom.get());
+    EXPECT_EQ(stage->hitTest({500, 10}), nullptr);
+}
+
+TEST(Container, ChildrenByIndexNameAndOrder) {
+    auto c = std::make_shared<Sprite>();
+    auto a = std::make_shared<Box>(1, 1), b = std::make_shared<Box>(1, 1), d = std::make_shared<Box>(1, 1);
+    a->setName("a");
+    b->setName("b");
+    d->setName("d");
+    c->addChild(a);
+    c->addChild(b);
+    c->addChildAt(d, 0);
+    EXPECT_EQ(c->getChildAt(0), d);
+    EXPECT_EQ(c->getChildAt(-1), b);
+    EXPECT_EQ(c->getChildByName("a"), a);
+    c->addChild(d);  // re-adding moves it to the top
+    EXPECT_EQ(c->getChildIndex(d.get()), 2);
+    EXPECT_EQ(c->numChildren(), 3);
+    c->sortChildren([](const DisplayObject& l, const DisplayObject& r) { return l.name() > r.name(); });
+    EXPECT_EQ(c->getChildAt(0), d);
+    EXPECT_EQ(c->getChildAt(2), a);
+    EXPECT_THROW(c->addChildAt(std::make_shared<Box>(1, 1), 9), std::out_of_range);
+    EXPECT_THROW(a->removeFromParent(); c->addChild(c), std::invalid_argument);
+}
+
+TEST(Container, AddingToAnotherParentLeavesTheFirstAndEventsFollowTheStage) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto onStage = std::make_shared<Sprite>();
+    auto offStage = std::make_shared<Sprite>();
+    auto child = std::make_shared<Sprite>();
+    auto grandchild = std::make_shared<Box>(1, 1);
+    child->addChild(grandchild);
+    stage->addChild(onStage);
+    int added = 0, removed = 0;
+    grandchild->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++added; });
+    grandchild->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { ++removed; });
+    offStage->addChild(child);
+    EXPECT_EQ(added, 0);
+    onStage->addChild(child);
+    EXPECT_EQ(offStage->numChildren(), 0);
+    EXPECT_EQ(child->parent(), onStage.get());
+    EXPECT_EQ(added, 1);
+    offStage->addChild(child);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(grandchild->stage(), nullptr);
+}
+
+TEST(Container, DisposeDisposesTheSubtreeAndFreesIt) {
+    auto c = std::make_shared<Sprite>();
+    auto child = std::make_shared<Sprite>();
+    std::weak_ptr<Box> leaf;
+    {
+        auto b = std::make_shared<Box>(1, 1);
+        leaf = b;
+        child->addChild(b);
+    }
+    c->addChild(child);
+    c->removeChildren(0, -1, true);
+    EXPECT_TRUE(child->isDisposed());
+    EXPECT_TRUE(leaf.expired());
+    EXPECT_EQ(c->numChildren(), 0);
+}
+
+}  // namespace
