@@ -47,12 +47,6 @@ public:
     void setMuted(bool muted);
     bool muted() const { return muted_; }
 
-    // The phone's "ambient" playback category: the game's sound mixes with other
-    // applications' audio and follows the ringer switch. The desktop always mixes, so the
-    // flag is only recorded for the platform layer to apply where it means something.
-    void setAmbientMode(bool ambient) { ambient_ = ambient; }
-    bool ambientMode() const { return ambient_; }
-
 private:
     friend class SoundChannel;
     struct Slot;                              // per mixer channel, the game thread's
@@ -75,7 +69,6 @@ private:
 
     bool open_ = false;
     bool muted_ = false;
-    bool ambient_ = false;
     bool failureLogged_ = false;
     int frequency_ = 0, frameBytes_ = 0;
     std::vector<std::unique_ptr<Slot>> slots_;
