@@ -37,9 +37,8 @@ struct Descriptor {
 double toNumber(std::string_view text, double fallback = 0) {
     while (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || !std::isfinite(value)) return fallback;
-    (void)end;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value)) return fallback;
     return value;
 }
 
@@ -172,9 +171,13 @@ bool parseXml(std::string_view text, Descriptor& out) {
     return true;
 }
 
-bool looksLikeXml(std::string_view text) {
-    // A UTF-8 byte order mark may precede either form.
+// A UTF-8 byte order mark may precede either form.
+std::string_view withoutByteOrderMark(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+bool looksLikeXml(std::string_view text) {
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
         return c == '<';
@@ -193,6 +196,7 @@ constexpr double kEpsilon = 1e-9;
 BitmapFont::BitmapFont() = default;
 
 BitmapFont::BitmapFont(TexturePtr page, std::string_view descriptor) : page_(std::move(page)) {
+    descriptor = withoutByteOrderMark(descriptor);
     Descriptor d;
     bool parsed = looksLikeXml(descriptor) ? parseXml(descriptor, d) : parseText(descriptor, d);
     if (!parsed || !d.lineHeight || *d.lineHeight <= 0) {

@@ -62,6 +62,11 @@ TEST_P(BothForms, ReadsMetricsGlyphsAndKerning) {
     EXPECT_EQ(font->getKerning(U'A', U'B'), -2);
     EXPECT_EQ(font->getKerning(U'B', U'A'), 0);
     EXPECT_EQ(font->getChar(U'Z'), nullptr);
+
+    // A byte order mark in front changes nothing.
+    BitmapFont marked(nullptr, "\xEF\xBB\xBF" + readFixture(GetParam()));
+    EXPECT_EQ(marked.name(), "Tiny Test");
+    EXPECT_EQ(marked.numChars(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptor, BothForms, ::testing::Values("tiny.fnt", "tiny_xml.fnt"));
