@@ -43,8 +43,8 @@ public:
     // Size in the parent's space; setting it scales the object.
     double width() const { return getBounds(parentSpace()).width; }
     double height() const { return getBounds(parentSpace()).height; }
-    void setWidth(double w);
-    void setHeight(double h);
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
 
     // ---- appearance and input ----------------------------------------------------------------
     double alpha() const { return alpha_; }

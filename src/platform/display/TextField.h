@@ -59,8 +59,8 @@ public:
     // These set the box (they do not scale the object as DisplayObject's do): afterwards
     // width() and height() in the parent's space return the value given. With autoSize, the
     // side that follows the text ignores what is set here.
-    void setWidth(double width);
-    void setHeight(double height);
+    void setWidth(double width) override;
+    void setHeight(double height) override;
 
     // The laid-out glyphs' bounds in local space (empty, at the origin, with no visible glyph).
     Rectangle textBounds() const;
