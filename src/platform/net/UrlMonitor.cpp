@@ -1,0 +1,57 @@
+#include "platform/net/UrlMonitor.h"
+
+namespace platform {
+
+UrlMonitor::UrlMonitor(HttpLoader& loader, std::string url, std::chrono::milliseconds timeout)
+    : loader_(loader), url_(std::move(url)), timeout_(timeout) {}
+
+UrlMonitor::~UrlMonitor() {
+    if (checkId_ != 0) loader_.cancel(checkId_);
+}
+
+void UrlMonitor::start() {
+    if (running_) return;
+    running_ = true;
+    reportNext_ = true;
+    check();
+}
+
+void UrlMonitor::stop() {
+    running_ = false;
+    if (checkId_ != 0) loader_.cancel(checkId_);
+    checkId_ = 0;
+}
+
+void UrlMonitor::networkChanged() {
+    if (!running_) return;
+    if (checkId_ != 0) loader_.cancel(checkId_);
+    checkId_ = 0;
+    reportNext_ = true;
+    check();
+}
+
+void UrlMonitor::update(double elapsedSeconds) {
+    if (!running_ || checkId_ != 0 || pollInterval_.count() <= 0) return;
+    sinceResultMs_ += elapsedSeconds * 1000.0;
+    if (sinceResultMs_ >= static_cast<double>(pollInterval_.count())) check();
+}
+
+void UrlMonitor::check() {
+    sinceResultMs_ = 0.0;
+    HttpRequest request(HttpRequest::Method::Head, url_, timeout_);
+    request.failOnErrorStatus = true;
+    checkId_ = loader_.send(std::move(request), {[this](const HttpResponse&) { result(true); },
+                                                 [this](const HttpError&) { result(false); }, nullptr});
+}
+
+void UrlMonitor::result(bool available) {
+    checkId_ = 0;
+    sinceResultMs_ = 0.0;
+    const bool changed = available != available_;
+    available_ = available;
+    if (!changed && !reportNext_) return;
+    reportNext_ = false;
+    if (onStatus_) onStatus_(available);  // last: the callback may stop or destroy the monitor
+}
+
+}  // namespace platform
