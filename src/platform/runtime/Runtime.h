@@ -8,7 +8,7 @@
 // Everything runs on the game thread.
 #include "platform/runtime/BackKeyEvent.h"
 #include "platform/runtime/DeviceProfile.h"
-#include "platform/runtime/ListenerList.h"
+#include "platform/runtime/RuntimeListeners.h"
 #include "platform/runtime/Orientation.h"
 #include "platform/runtime/OrientationEvent.h"
 #include "platform/runtime/ScreenSize.h"
@@ -115,12 +115,12 @@ private:
     std::vector<std::string> openedLinks_;
     std::vector<pid_t> launchers_;
 
-    ListenerList<> activate_;
-    ListenerList<> deactivate_;
-    ListenerList<BackKeyEvent&> backKey_;
-    ListenerList<OrientationEvent&> orientationChanging_;
-    ListenerList<const OrientationEvent&> orientationChange_;
-    ListenerList<const UncaughtErrorEvent&> uncaughtError_;
+    RuntimeListeners<> activate_;
+    RuntimeListeners<> deactivate_;
+    RuntimeListeners<BackKeyEvent&> backKey_;
+    RuntimeListeners<OrientationEvent&> orientationChanging_;
+    RuntimeListeners<const OrientationEvent&> orientationChange_;
+    RuntimeListeners<const UncaughtErrorEvent&> uncaughtError_;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 namespace platform {
 
 template <typename... Args>
-class ListenerList {
+class RuntimeListeners {
 public:
     using Fn = std::function<void(Args...)>;
 
