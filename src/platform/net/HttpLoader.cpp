@@ -262,6 +262,21 @@ struct HttpLoader::Transfer {
     }
 };
 
+namespace {
+std::unique_ptr<HttpLoader>& sharedLoader() {
+    static std::unique_ptr<HttpLoader> loader;
+    return loader;
+}
+}  // namespace
+
+HttpLoader& HttpLoader::shared() {
+    std::unique_ptr<HttpLoader>& loader = sharedLoader();
+    if (!loader) loader = std::make_unique<HttpLoader>();
+    return *loader;
+}
+
+void HttpLoader::resetShared() { sharedLoader().reset(); }
+
 HttpLoader::HttpLoader() {
     initCurlOnce();
     multi_ = curl_multi_init();

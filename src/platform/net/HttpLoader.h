@@ -22,6 +22,11 @@ public:
     HttpLoader(const HttpLoader&) = delete;
     HttpLoader& operator=(const HttpLoader&) = delete;
 
+    // The game's loader, made on first use, which the frame loop polls. resetShared() drops it
+    // with every request under way (between tests); never call it from one of its callbacks.
+    static HttpLoader& shared();
+    static void resetShared();
+
     // Starts a request and returns at once. Also a request that cannot be sent gets an id:
     // its failure arrives through onFailure in the next poll().
     RequestId send(HttpRequest request, HttpCallbacks callbacks);

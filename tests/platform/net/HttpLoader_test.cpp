@@ -429,3 +429,27 @@ TEST_F(HttpLoaderTest, DestroyingTheLoaderDropsItsRequestsSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SharedHttpLoader, IsOneLoaderUntilResetWhichDropsItsRequests) {
+    LoopbackServer server;
+    server.start();
+    server.on("GET", "/slow", [](const ReceivedRequest&, Reply& reply) { reply.delay = LoopbackServer::forever; });
+    HttpLoader& first = HttpLoader::shared();
+    EXPECT_EQ(&first, &HttpLoader::shared());
+    bool reported = false;
+    first.send(HttpRequest(Method::Get, server.url("/slow"), kRoomy),
+               {[&](const HttpResponse&) { reported = true; }, [&](const HttpError&) { reported = true; }, nullptr});
+    ASSERT_TRUE(nettest::pumpUntil(first, [&] { return server.requestCount() == 1; }));
+
+    HttpLoader::resetShared();
+    HttpLoader& second = HttpLoader::shared();
+    nettest::pumpFrames(second);
+
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(second.activeCount(), 0u);
+    HttpLoader::resetShared();
+}
+
+}  // namespace
