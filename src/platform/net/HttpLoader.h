@@ -2,7 +2,8 @@
 // Asynchronous HTTP on libcurl's multi interface, without threads of its own: the frame loop
 // calls poll() once a frame, which moves every transfer on and runs the callbacks of what has
 // progressed or finished. See HttpCallbacks.h for the callback contract. TLS peers and host
-// names are always verified; only http and https are spoken, also across redirects.
+// names are always verified; only http and https are spoken, also across redirects, which
+// are followed only when the request asks for it.
 #include <cstdint>
 #include <deque>
 #include <memory>

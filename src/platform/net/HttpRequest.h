@@ -53,6 +53,9 @@ struct HttpRequest {
                                          // except for a multipart body, whose type carries its boundary
     Body body;                           // GET and HEAD send none
     bool failOnErrorStatus = false;      // a final status outside 200-299 goes to onFailure
+    // Follow up to 5 redirects (http and https only). Off by default because the header
+    // fields go along to wherever the redirect points, tokens included.
+    bool followRedirects = false;
 
     static const char* methodName(Method method);
 };

@@ -64,6 +64,7 @@ HttpLoader::RequestId RemoteImageLoader::load(std::string url, std::chrono::mill
                                               FailedCallback onFailed) {
     HttpRequest request(HttpRequest::Method::Get, std::move(url), timeout);
     request.failOnErrorStatus = true;
+    request.followRedirects = true;  // picture services answer with the address of the file
     HttpCallbacks callbacks;
     callbacks.onResponse = [onLoaded, onFailed](const HttpResponse& response) {
         Failure why;

@@ -40,6 +40,7 @@ void UrlMonitor::check() {
     sinceResultMs_ = 0.0;
     HttpRequest request(HttpRequest::Method::Head, url_, timeout_);
     request.failOnErrorStatus = true;
+    request.followRedirects = true;
     checkId_ = loader_.send(std::move(request), {[this](const HttpResponse&) { result(true); },
                                                  [this](const HttpError&) { result(false); }, nullptr});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Whether an address answers: a HEAD request that ends in a 2xx status counts as available;
+// Whether an address answers: a HEAD request that ends, after redirects, in a 2xx status
+// counts as available;
 // an error status, a failed connection or the time-out as unavailable. Checks run when the
 // monitor starts, when the app reports a change of the device's network, and, with a poll
 // interval set, that long after the last result, counted by update(). The results arrive

@@ -399,7 +399,7 @@ TEST_F(HttpLoaderTest, ProgressComesBeforeTheEndAndCoversTheWholeBody) {
     EXPECT_EQ(outcome.lastProgress.downloadTotal, static_cast<std::int64_t>(big.size()));
 }
 
-TEST_F(HttpLoaderTest, RedirectIsFollowedAndOnlyTheLastReplysHeadersKept) {
+TEST_F(HttpLoaderTest, RedirectIsFollowedOnlyWhenAskedAndOnlyTheLastReplysHeadersKept) {
     const std::string target = server.url("/new");
     server.on("GET", "/old", [target](const ReceivedRequest&, Reply& reply) {
         reply.status = 302;
@@ -408,12 +408,19 @@ TEST_F(HttpLoaderTest, RedirectIsFollowedAndOnlyTheLastReplysHeadersKept) {
     });
     server.on("GET", "/new", LoopbackServer::respond(200, "arrived"));
 
-    const Outcome outcome = run(HttpRequest(Method::Get, server.url("/old"), kRoomy));
+    const Outcome direct = run(HttpRequest(Method::Get, server.url("/old"), kRoomy));
+    HttpRequest follow(Method::Get, server.url("/old"), kRoomy);
+    follow.followRedirects = true;
+    const Outcome followed = run(follow);
 
-    ASSERT_EQ(outcome.responses, 1);
-    EXPECT_EQ(outcome.response.status, 200);
-    EXPECT_EQ(outcome.response.body, "arrived");
-    EXPECT_FALSE(outcome.response.headers.has("X-Hop"));
+    ASSERT_EQ(direct.responses, 1);
+    EXPECT_EQ(direct.response.status, 302);
+    EXPECT_EQ(direct.response.headers.get("Location"), target);
+    ASSERT_EQ(followed.responses, 1);
+    EXPECT_EQ(followed.response.status, 200);
+    EXPECT_EQ(followed.response.body, "arrived");
+    EXPECT_FALSE(followed.response.headers.has("X-Hop"));
+    EXPECT_EQ(server.requestCount(), 3u);
 }
 
 TEST_F(HttpLoaderTest, DestroyingTheLoaderDropsItsRequestsSilently) {

@@ -154,3 +154,21 @@ TEST_F(RemoteImageLoaderTest, ErrorStatusIsAFailureEvenWithAPictureBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteImageLoaderTest, PictureBehindARedirectArrives) {
+    const std::string file = server.url("/cdn/1.png");
+    server.on("GET", "/user/1/picture", [file](const testsupport::ReceivedRequest&, testsupport::Reply& reply) {
+        reply.status = 302;
+        reply.headers.add("Location", file);
+    });
+    server.on("GET", "/cdn/1.png", LoopbackServer::respond(200, smallPng(), "image/png"));
+
+    const Result result = fetch("/user/1/picture?width=50&height=50");
+
+    ASSERT_EQ(result.loaded, 1);
+    EXPECT_EQ(result.bitmap.width, 3);
+}
+
+}  // namespace
