@@ -139,22 +139,28 @@ bool Runtime::guard(const std::function<void()>& handler) {
     try {
         handler();
         return true;
+    } catch (const RuntimeError& e) {
+        reportUncaughtError(UncaughtErrorEvent(e.what(), UncaughtErrorEvent::Kind::Error, e.errorId()));
     } catch (const std::exception& e) {
-        reportUncaughtError(e.what());
+        reportUncaughtError(UncaughtErrorEvent(e.what(), UncaughtErrorEvent::Kind::Error));
+    } catch (const std::string& value) {
+        reportUncaughtError(UncaughtErrorEvent(value, UncaughtErrorEvent::Kind::Value));
     } catch (...) {
-        reportUncaughtError("unknown exception");
+        reportUncaughtError(UncaughtErrorEvent("unknown exception", UncaughtErrorEvent::Kind::Value));
     }
     return false;
 }
 
-void Runtime::reportUncaughtError(const std::string& message) {
+void Runtime::reportUncaughtError(const std::string& message) { reportUncaughtError(UncaughtErrorEvent(message)); }
+
+void Runtime::reportUncaughtError(const UncaughtErrorEvent& event) {
     if (uncaughtError_.empty()) {
-        PlatformLog::error("Uncaught error: " + message);
+        PlatformLog::error("Uncaught error: " + event.message());
         return;
     }
     // An error thrown by an error listener is logged and not reported again.
     try {
-        uncaughtError_.dispatch(UncaughtErrorEvent(message));
+        uncaughtError_.dispatch(event);
     } catch (const std::exception& e) {
         PlatformLog::error(std::string("Uncaught error in an uncaught-error listener: ") + e.what());
     } catch (...) {

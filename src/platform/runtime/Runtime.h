@@ -71,6 +71,7 @@ public:
     ListenerId onUncaughtError(std::function<void(const UncaughtErrorEvent&)> fn, int priority = 0);
     bool guard(const std::function<void()>& handler);
     void reportUncaughtError(const std::string& message);
+    void reportUncaughtError(const UncaughtErrorEvent& event);
 
     bool removeListener(ListenerId id);
 

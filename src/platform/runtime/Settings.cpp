@@ -56,6 +56,8 @@ const std::vector<Entry>& table() {
          StringField([](Settings& s) -> std::string& { return s.crashReports.androidAppId; })},
         {"crashReports", "iosAppId", false,
          StringField([](Settings& s) -> std::string& { return s.crashReports.iosAppId; })},
+        {"crashReports", "uploadProtocol", false,
+         StringField([](Settings& s) -> std::string& { return s.crashReports.uploadProtocol; })},
         {"crashReports", "uploadHost", false,
          StringField([](Settings& s) -> std::string& { return s.crashReports.uploadHost; })},
         {"store", "iosUrl", false, StringField([](Settings& s) -> std::string& { return s.store.iosUrl; })},

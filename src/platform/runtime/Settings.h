@@ -46,7 +46,8 @@ struct CrashReportSettings {
     std::string kindleAppId = "1f3e5d7c9b0a2f4e6d8c0b1a3f5e7d9c";
     std::string androidAppId = "2e4d6c8b0a1f3e5d7c9b2a4f6e8d0c1b";
     std::string iosAppId = "3d5c7b9a1f0e2d4c6b8a3f5e7d9c1b0a";
-    std::string uploadHost = "localhost";  // reached over HTTPS
+    std::string uploadProtocol = "https";  // tests talk plain http to a loopback server
+    std::string uploadHost = "localhost";
 };
 
 struct StoreSettings {
