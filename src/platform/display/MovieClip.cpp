@@ -51,7 +51,8 @@ void MovieClip::advanceTime(double seconds) {
     while (remaining > 0) {
         const double total = totalTime();
         const double toEnd = total - currentTime_;
-        if (remaining < toEnd) {
+        // Times that reach the end but for rounding count as reaching it.
+        if (remaining < toEnd - 1e-9) {
             currentTime_ += remaining;
             // The small bias keeps a time of exactly k frames on frame k despite rounding.
             showFrame(std::min(numFrames() - 1, static_cast<int>(std::floor(currentTime_ * fps_ + 1e-9))));

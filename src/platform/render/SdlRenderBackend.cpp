@@ -29,7 +29,10 @@ void logSdlError(const std::string& what) { PlatformLog::error("SdlRenderBackend
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {}
+    : renderer_(renderer), surface_(surface) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::shared_ptr<SdlRenderBackend> SdlRenderBackend::adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
     std::shared_ptr<SdlRenderBackend> backend(new SdlRenderBackend(renderer, surface));
@@ -207,6 +210,46 @@ void SdlRenderBackend::setClip(const std::optional<PixelRect>& clip) {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
+// SDL's software renderer turns pairs of triangles that form an axis-aligned rectangle into a
+// blit, which can flip but not turn the picture: a quad turned by exactly 90 or 270 degrees
+// comes out mirrored. Such triangles have u running along y and v along x; moving one corner
+// of the pair by a hundredth of a pixel keeps SDL on its exact triangle path.
+const RenderVertex* SdlRenderBackend::avoidTransposedRectangles(const RenderVertex* vertices, int vertexCount,
+                                                                const int* indices, int indexCount) {
+    bool copied = false;
+    int lastMoved = -1;  // the first index of the last triangle whose vertex was moved
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+        // One moved corner breaks the rectangle of a pair; moving one of the partner's
+        // corners too could line the pair up again.
+        if (lastMoved == i - 3) {
+            int shared = 0;
+            for (int k = 0; k < 3; ++k) {
+                for (int j = 0; j < 3; ++j) shared += indices[i + k] == indices[lastMoved + j];
+            }
+            if (shared >= 2) continue;
+        }
+        const RenderVertex &a = vertices[ia], &b = vertices[ib], &c = vertices[ic];
+        const float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+        const float det = e1x * e2y - e1y * e2x;
+        if (det == 0) continue;
+        // Derivatives of the texture coordinates along screen x and y, times det.
+        const float dudx = (b.u - a.u) * e2y - (c.u - a.u) * e1y;
+        const float dvdy = (c.v - a.v) * e1x - (b.v - a.v) * e2x;
+        const float dudy = (c.u - a.u) * e1x - (b.u - a.u) * e2x;
+        const float dvdx = (b.v - a.v) * e2y - (c.v - a.v) * e1y;
+        if (dudx != 0 || dvdy != 0 || dudy == 0 || dvdx == 0) continue;
+        if (!copied) {
+            nudged_.assign(vertices, vertices + vertexCount);
+            copied = true;
+        }
+        nudged_[ia].x += 0.01f;
+        lastMoved = i;
+    }
+    return copied ? nudged_.data() : vertices;
+}
+
 void SdlRenderBackend::drawTriangles(TextureId texture, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount, BlendMode blendMode) {
     if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
@@ -228,6 +271,7 @@ void SdlRenderBackend::drawTriangles(TextureId texture, const RenderVertex* vert
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    if (software_) vertices = avoidTransposedRectangles(vertices, vertexCount, indices, indexCount);
     const int stride = static_cast<int>(sizeof(RenderVertex));
     if (SDL_RenderGeometryRaw(renderer_, t, &vertices->x, stride, reinterpret_cast<const SDL_Color*>(&vertices->r),
                               stride, &vertices->u, stride, vertexCount, indices, indexCount,

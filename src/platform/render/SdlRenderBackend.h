@@ -4,6 +4,7 @@
 // headless, on a software renderer over a memory surface of any size (tests, screenshots).
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
 
@@ -48,9 +49,13 @@ private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
     static std::shared_ptr<SdlRenderBackend> adopt(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureId add(SDL_Texture* texture);
+    const RenderVertex* avoidTransposedRectangles(const RenderVertex* vertices, int vertexCount, const int* indices,
+                                                  int indexCount);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the headless backend's screen; nullptr on a window
+    bool software_ = false;
+    std::vector<RenderVertex> nudged_;  // reused copy for avoidTransposedRectangles
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId target_ = kNoTexture;
 };
