@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
@@ -211,6 +212,7 @@ struct LoopbackServer::Impl {
     std::thread thread;
     Scheme scheme = Scheme::Http;
     int port = 0;
+    std::atomic<bool> listenEnded{false};
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -309,9 +311,20 @@ void LoopbackServer::start(Scheme scheme) {
         d.stopping = false;
     }
     httplib::Server* server = d.server.get();
-    d.thread = std::thread([server] { server->listen_after_bind(); });
+    d.listenEnded = false;
+    d.thread = std::thread([server, &ended = d.listenEnded] {
+        server->listen_after_bind();
+        ended = true;
+    });
     // stop() only reaches a server that is already listening.
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server->is_running()) {
+        if (d.listenEnded) {
+            d.thread.join();
+            d.server.reset();
+            throw std::runtime_error("LoopbackServer: server could not listen");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void LoopbackServer::stop() {
