@@ -134,4 +134,21 @@ TEST_F(AssetKindsTest, BitmapFontFindsItsPageImageBesideIt) {
     EXPECT_EQ(assets->getTexture("mini_font"), nullptr);  // the page is the font's, not a named texture
 }
 
+TEST_F(AssetKindsTest, ShippedFontAndSoundLoad) {
+    const std::string bundle = TOZZLE_BUNDLE_DIR;
+    assets->enqueue("tozzle_font", bundle + "/fonts/tozzle_font.png");
+    assets->enqueue("tozzle_fontFNT", bundle + "/fonts/tozzle_font.fnt");
+    assets->enqueue(bundle + "/sounds/snd_map.mp3");
+    auto record = loadAll();
+    EXPECT_TRUE(record.errors.empty());
+    auto font = TextField::getBitmapFont("tozzle_font");
+    TextField::unregisterBitmapFont("tozzle_font");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->texture(), assets->getTexture("tozzle_font"));
+    EXPECT_NE(font->getChar(U'A'), nullptr);
+    auto sound = assets->getSound("snd_map");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_GT(sound->length(), 0);
+}
+
 }  // namespace

@@ -43,3 +43,15 @@ TEST_F(SoundTest, UndecodableOrMissingDataGivesNoSoundAndAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundTest, SoundOutlivingTheDeviceIsFreedSafely) {
+    auto sound = Sound::fromBytes(testwav::tone(100));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_FALSE(sound->silent());
+    platform::SoundSystem::getInstance().close();
+    sound.reset();  // after the mixer and the audio subsystem are gone: must touch neither
+}
+
+}  // namespace
