@@ -5,10 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/MobileStarter.h"
+#include "platform/audio/SoundSystem.h"
+#include "platform/core/MainQueue.h"
 #include "platform/display/Engine.h"
-#include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
+#include "platform/net/HttpLoader.h"
 #include "platform/render/SdlRenderBackend.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/Timer.h"
+#include "platform/storage/LocalStorage.h"
 
 namespace platform::app {
 
@@ -20,21 +28,30 @@ int touchId(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0x3fffff
 DesktopDevice::DesktopDevice() = default;
 
 DesktopDevice::~DesktopDevice() {
-    engine_.reset();
+    starter_.reset();
     backend_.reset();
+    SoundSystem::getInstance().close();
+    LocalStorage::instance().flushAll();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-bool DesktopDevice::open(int width, int height) {
+bool DesktopDevice::open() {
+    Settings::instance() = Settings::loadDefaultFile();
+    auto& runtime = Runtime::instance();
+    runtime.configure(Settings::instance());
+    runtime.setLaunchesLinks(true);
+    Clock::instance().useSystemTime();
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return false;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ = SDL_CreateWindow("Tozzlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_ALLOW_HIGHDPI);
+    auto screen = runtime.screenSize();
+    window_ = SDL_CreateWindow("Tozzlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width,
+                               screen.height, 0);
     if (!window_) {
         std::fprintf(stderr, "The window could not be opened: %s\n", SDL_GetError());
         return false;
@@ -45,64 +62,92 @@ bool DesktopDevice::open(int width, int height) {
         return false;
     }
     backend_->makeCurrent();
-    int pw = width, ph = height;
-    backend_->outputSize(pw, ph);
-    engine_ = std::make_unique<Engine>(nullptr, backend_.get(), Rectangle{0, 0, double(pw), double(ph)});
-    engine_->start();
+    SoundSystem::getInstance().open();  // without a sound device the game plays silently
+
+    starter_ = std::make_unique<tozzle::MobileStarter>(backend_.get());
+    runtime.guard([&] { starter_->start(); });
     return true;
 }
 
+void DesktopDevice::turnDevice() {
+    auto& runtime = Runtime::instance();
+    if (!runtime.rotateDevice()) return;  // refused
+    auto screen = runtime.screenSize();
+    SDL_SetWindowSize(window_, screen.width, screen.height);
+}
+
 void DesktopDevice::handle(const SDL_Event& e) {
-    int ww = 1, wh = 1, pw = 1, ph = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    backend_->outputSize(pw, ph);
-    double toNativeX = ww > 0 ? double(pw) / ww : 1, toNativeY = wh > 0 ? double(ph) / wh : 1;
+    auto& engine = starter_->engine();
+    auto& runtime = Runtime::instance();
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                runtime.activate();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                runtime.deactivate();
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) runtime.backKeyPressed();
+            else if (e.key.keysym.sym == SDLK_F2) turnDevice();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                engine_->handleTouch(0, TouchPhase::Began, e.button.x * toNativeX, e.button.y * toNativeY);
+                engine.handleTouch(0, TouchPhase::Began, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                engine_->handleTouch(0, TouchPhase::Ended, e.button.x * toNativeX, e.button.y * toNativeY);
+                engine.handleTouch(0, TouchPhase::Ended, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            engine_->handleTouch(0, mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover, e.motion.x * toNativeX,
-                                 e.motion.y * toNativeY);
+            engine.handleTouch(0, mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover, e.motion.x, e.motion.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            auto screen = runtime.screenSize();
             TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
-            engine_->handleTouch(touchId(e.tfinger.fingerId), phase, e.tfinger.x * pw, e.tfinger.y * ph);
+            engine.handleTouch(touchId(e.tfinger.fingerId), phase, e.tfinger.x * screen.width,
+                               e.tfinger.y * screen.height);
             break;
         }
         default: break;
     }
 }
 
-void DesktopDevice::frame(double seconds) { engine_->nextFrame(seconds); }
+void DesktopDevice::frame(double seconds) {
+    auto& runtime = Runtime::instance();
+    // Everything the game runs goes through the runtime's guard, so an escaping error is an
+    // uncaught error of the application, as on the device.
+    runtime.guard([&] {
+        Clock::instance().sync();
+        MainQueue::instance().drain();
+        Timer::updateAll();
+        HttpLoader::shared().poll();
+        starter_->engine().nextFrame(seconds);
+    });
+}
 
 int DesktopDevice::run() {
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    while (!quit_) {
+    auto& runtime = Runtime::instance();
+    while (!quit_ && !runtime.exitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e)) runtime.guard([&] { handle(e); });
         std::uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = double(now - last) / freq;
         last = now;
         // A long stall (a debugger, a dragged window) must not fast-forward the game.
         frame(std::min(elapsed, 0.25));
-        // Keep the engine's frame rate.
-        double budget = 1.0 / std::max(1.0, engine_->frameRate());
+        double budget = 1.0 / std::max(1.0, starter_->engine().frameRate());
         double spent = double(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < budget) SDL_Delay(static_cast<std::uint32_t>((budget - spent) * 1000));
     }

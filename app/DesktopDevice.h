@@ -1,5 +1,7 @@
 #pragma once
-// The window, the frame loop and the input of the desktop stand-in for a phone.
+// The desktop stand-in for a phone: the window, the frame loop and the input. Mouse and
+// fingers become touches, Escape is the back key, F2 turns the "device" a quarter turn,
+// focus and minimising are activation and deactivation.
 #include <cstdint>
 #include <memory>
 
@@ -7,9 +9,12 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
-class Engine;
 class SdlRenderBackend;
 }  // namespace platform
+
+namespace tozzle {
+class MobileStarter;
+}
 
 namespace platform::app {
 
@@ -18,18 +23,20 @@ public:
     DesktopDevice();
     ~DesktopDevice();
 
-    // Opens the window and its renderer; false (with a message) when that fails.
-    bool open(int width = 1024, int height = 768);
-    // Runs frames until the window closes; the process exit code.
+    // Reads the settings, opens the window, its renderer and the sound device and starts the
+    // game; false (with a message) when there is no window.
+    bool open();
+    // Runs frames until the window closes or the game leaves; the process exit code.
     int run();
 
 private:
     void handle(const SDL_Event& event);
     void frame(double seconds);
+    void turnDevice();
 
     SDL_Window* window_ = nullptr;
     std::shared_ptr<SdlRenderBackend> backend_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<tozzle::MobileStarter> starter_;
     bool quit_ = false;
     bool mouseDown_ = false;
 };
