@@ -4,10 +4,10 @@
 
 namespace tozzle {
 
-MapManager::MapManager() { SharedSingleton<MapManager>::claim(); }
+MapManager::MapManager() { Singleton<MapManager>::claim(); }
 
-std::shared_ptr<MapManager> MapManager::getInstance() { return SharedSingleton<MapManager>::instance(); }
+std::shared_ptr<MapManager> MapManager::getInstance() { return Singleton<MapManager>::shared(); }
 
-void MapManager::reset() { SharedSingleton<MapManager>::reset(); }
+void MapManager::reset() { Singleton<MapManager>::reset(); }
 
 }  // namespace tozzle

@@ -1,7 +1,7 @@
 #pragma once
 // The one instance of a service class, made on first use and dropped by reset() between
 // tests. The class's constructor calls claim(), so a second construction fails the way the
-// game's singletons do.
+// game's singletons do. Held by std::shared_ptr, so display objects can be singletons too.
 #include <memory>
 #include <stdexcept>
 
@@ -12,9 +12,10 @@ inline constexpr const char* SINGLETON_ERROR = "Singleton class, use getInstance
 template <class T>
 class Singleton {
 public:
-    static T& instance() {
-        if (!slot()) slot().reset(new T());
-        return *slot();
+    static T& instance() { return *shared(); }
+    static const std::shared_ptr<T>& shared() {
+        if (!slot()) slot() = std::shared_ptr<T>(new T());
+        return slot();
     }
     static bool exists() { return claimed(); }
     static void reset() {
@@ -22,34 +23,6 @@ public:
         claimed() = false;
     }
     // Called by T's constructor; throws when an instance was made already.
-    static void claim() {
-        if (claimed()) throw std::logic_error(SINGLETON_ERROR);
-        claimed() = true;
-    }
-
-private:
-    static std::unique_ptr<T>& slot() {
-        static std::unique_ptr<T> s;
-        return s;
-    }
-    static bool& claimed() {
-        static bool c = false;
-        return c;
-    }
-};
-
-// The same for display objects, which are shared.
-template <class T>
-class SharedSingleton {
-public:
-    static const std::shared_ptr<T>& instance() {
-        if (!slot()) slot() = std::make_shared<T>();
-        return slot();
-    }
-    static void reset() {
-        slot().reset();
-        claimed() = false;
-    }
     static void claim() {
         if (claimed()) throw std::logic_error(SINGLETON_ERROR);
         claimed() = true;
