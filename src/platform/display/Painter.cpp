@@ -35,7 +35,7 @@ PixelRect toPixels(const Rectangle& r) {
 }
 
 std::uint8_t scaledAlpha(std::uint8_t a, double alpha) {
-    return static_cast<std::uint8_t>(a * alpha + 0.5);
+    return static_cast<std::uint8_t>(std::clamp(a * alpha + 0.5, 0.0, 255.0));
 }
 
 // The point at (s, t) of a quad given by its corners TL, TR, BL, BR, interpolated bilinearly
@@ -206,7 +206,7 @@ void Painter::appendVertices(const Texture* texture, const Vertex* vertices, int
         o.r = v.r;
         o.g = v.g;
         o.b = v.b;
-        o.a = alpha >= 1 ? v.a : scaledAlpha(v.a, alpha);
+        o.a = alpha == 1 ? v.a : scaledAlpha(v.a, alpha);
     }
     auto& idx = batch_->indices;
     const std::size_t first = idx.size();

@@ -243,6 +243,42 @@ TEST_F(PainterTest, TextureOfAnotherBackendIsNotDrawn) {
     EXPECT_TRUE(near(at(2, 2), kBlack));
 }
 
+// An object that draws its own triangles, as text fields and custom shapes do.
+class Triangle : public DisplayObject {
+public:
+    explicit Triangle(TexturePtr t) : texture(std::move(t)) {}
+    void render(Painter& painter) override {
+        Vertex v[3];
+        v[0].x = 0, v[0].y = 0, v[0].u = 0, v[0].v = 0;
+        v[1].x = 40, v[1].y = 0, v[1].u = 1, v[1].v = 0;
+        v[2].x = 0, v[2].y = 40, v[2].u = 0, v[2].v = 1;
+        for (Vertex& c : v) c.a = 128;
+        const int idx[3] = {0, 1, 2};
+        painter.drawTriangles(texture.get(), v, 3, idx, 3);
+    }
+    TexturePtr texture;
+};
+
+TEST_F(PainterTest, TrianglesAndTheProjection) {
+    // The triangle shows the green top-right quadrant of a region, at half vertex alpha,
+    // through a projection that doubles everything (a window at twice the stage's size).
+    Bitmap b = solidBitmap(40, 20, kMagenta);
+    fillRect(b, 20, 0, 20, 20, kRed);
+    fillRect(b, 30, 0, 10, 10, kGreen);
+    auto region = Texture::fromRegion(Texture::fromBitmap(b), Rectangle{20, 0, 20, 20});
+    Triangle shape(region);
+    backend->clear(0x000000);
+    Painter painter(*backend);
+    painter.begin(Matrix{2, 0, 0, 2, 0, 0});
+    painter.drawObject(shape);
+    painter.end();
+    frame = backend->readPixels();
+    EXPECT_TRUE(near(at(50, 5), {0, 128, 0, 255}));   // local (25, 2.5): the green quadrant
+    EXPECT_TRUE(near(at(10, 10), {128, 0, 0, 255}));  // local (5, 5): red
+    EXPECT_TRUE(near(at(70, 70), kBlack));            // past the diagonal
+    EXPECT_EQ(painter.drawCalls(), 1);
+}
+
 // Consecutive draws that share a root texture, blend mode and clip make one backend call.
 TEST_F(PainterTest, BatchingMergesConsecutiveSameTextureQuads) {
     auto atlas = Texture::fromBitmap(solidBitmap(16, 16, kWhite));
