@@ -73,6 +73,28 @@ bool insideRange(double c0, double c1, double min, double max, double& lo, doubl
     return hi > lo;
 }
 
+// What a draw goes to the backend with; false when it draws nothing (an empty clip, erase
+// blending, a disposed texture or one of another backend).
+bool drawable(const RenderState& state, const Texture* texture, const RenderBackend& backend,
+                     RenderBackend::TextureId& id, BlendMode& mode) {
+    if (state.clip && state.clip->isEmpty()) return false;
+    mode = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
+    if (mode == BlendMode::Erase) {
+        static bool warned = false;
+        if (!warned) {
+            PlatformLog::warning("Painter: erase blending is only drawn by RenderTexture::draw; skipped");
+            warned = true;
+        }
+        return false;
+    }
+    id = RenderBackend::kNoTexture;
+    if (texture) {
+        if (texture->isDisposed() || texture->backendAddress() != &backend) return false;
+        id = texture->backendId();
+    }
+    return true;
+}
+
 }  // namespace
 
 Painter::Painter(RenderBackend& backend) : backend_(backend), batch_(std::make_unique<Batch>()) {
@@ -120,28 +142,6 @@ void Painter::drawObject(DisplayObject& object) {
     if (object.blendMode() != BlendMode::Auto) state_.blendMode = object.blendMode();
     object.render(*this);
     popState();
-}
-
-// What a draw goes to the backend with; false when it draws nothing (an empty clip, erase
-// blending, a disposed texture or one of another backend).
-static bool drawable(const RenderState& state, const Texture* texture, const RenderBackend& backend,
-                     RenderBackend::TextureId& id, BlendMode& mode) {
-    if (state.clip && state.clip->isEmpty()) return false;
-    mode = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
-    if (mode == BlendMode::Erase) {
-        static bool warned = false;
-        if (!warned) {
-            PlatformLog::warning("Painter: erase blending is only drawn by RenderTexture::draw; skipped");
-            warned = true;
-        }
-        return false;
-    }
-    id = RenderBackend::kNoTexture;
-    if (texture) {
-        if (texture->isDisposed() || texture->backendAddress() != &backend) return false;
-        id = texture->backendId();
-    }
-    return true;
 }
 
 void Painter::useBatch(std::uint32_t textureId, BlendMode blendMode) {

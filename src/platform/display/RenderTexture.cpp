@@ -93,6 +93,10 @@ void RenderTexture::draw(DisplayObject& object, const std::optional<Matrix>& mat
     // Only the pixels the object can touch take part.
     const Matrix place = matrix ? *matrix : object.transformationMatrix();
     const Rectangle bounds = place.transformRect(object.getBounds(&object));
+    if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
+        !std::isfinite(bounds.height)) {
+        return;
+    }
     const int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)));
     const int x1 = std::min(pixels_.width, static_cast<int>(std::ceil(bounds.right())));
