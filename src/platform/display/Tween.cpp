@@ -98,23 +98,14 @@ bool Tween::stopped(const Juggler* clock) {
     return false;
 }
 
-bool Tween::readStartValues() {
-    for (std::size_t i = 0; i < animated_.size(); ++i) {
-        if (targetGone()) return false;
-        animated_[i].start = animated_[i].get();
-    }
+void Tween::readStartValues() {
+    for (Animated& a : animated_) a.start = a.get();
     startRead_ = true;
-    return true;
 }
 
-bool Tween::applyProgress() {
+void Tween::applyProgress() {
     double p = progress();
-    for (std::size_t i = 0; i < animated_.size(); ++i) {
-        if (targetGone()) return false;
-        const Animated& a = animated_[i];
-        a.set(a.start + (a.end - a.start) * p);
-    }
-    return true;
+    for (const Animated& a : animated_) a.set(a.start + (a.end - a.start) * p);
 }
 
 void Tween::advanceTime(double seconds) {
@@ -141,8 +132,9 @@ void Tween::advanceTime(double seconds) {
                 if (stopped(clock)) return;
             }
         }
-        if (!startRead_ && !readStartValues()) return finishSilently();
-        if (!applyProgress()) return finishSilently();
+        // The target is known to live here: checked above and after every callback.
+        if (!startRead_) readStartValues();
+        applyProgress();
         if (onUpdate_) {
             onUpdate_(*this);
             if (stopped(clock)) return;

@@ -111,8 +111,8 @@ private:
 
     static Callback wrap(std::function<void()> fn);
     bool stopped(const Juggler* clock);  // after a callback: must this advance end here?
-    bool readStartValues();
-    bool applyProgress();
+    void readStartValues();
+    void applyProgress();
     void complete();
     void finishSilently();
     void release();

@@ -252,6 +252,54 @@ TEST(Juggler, HandlesAndTweensOutliveTheirJugglerHarmlessly) {
     EXPECT_DOUBLE_EQ(box->x(), 50);
 }
 
+TEST(Juggler, TweenTakenOffItsClockInsideItsOwnCallbackStopsAtOnce) {
+    Juggler juggler;
+    auto box = std::make_shared<DisplayObject>();
+    int completions = 0;
+    // Removed in onStart: not even this step's value is written.
+    auto early = juggler.tween(box, 1.0);
+    early->animate(Property::X, 100).setOnStart([&] { juggler.remove(early); });
+    // Removed in its last update: no completion.
+    auto late = juggler.tween(box, 0.5);
+    late->animate(Property::Y, 100).setOnComplete([&] { ++completions; });
+    late->setOnUpdate([&](Tween& t) {
+        if (t.currentTime() == t.time()) juggler.removeTweens(box);
+    });
+    juggler.advanceTime(0.25);
+    juggler.advanceTime(0.25);
+    juggler.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x(), 0);
+    EXPECT_DOUBLE_EQ(box->y(), 100);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(late->isComplete());
+}
+
+TEST(Juggler, JugglerDroppedByItsLastOwnerDuringItsOwnAdvanceFinishesIt) {
+    auto clock = std::make_shared<Juggler>();
+    auto box = std::make_shared<DisplayObject>();
+    clock->delayCall([&] { clock.reset(); }, 0.1);
+    clock->tween(box, 1.0)->animate(Property::X, 100);
+    clock->advanceTime(0.5);  // not nested: nothing else holds the clock
+    EXPECT_EQ(clock, nullptr);
+    EXPECT_DOUBLE_EQ(box->x(), 50);  // the advance ran to its end
+}
+
+TEST(Juggler, PurgedTweenMayJoinAnotherClockAfterTheFirstIsGone) {
+    auto box = std::make_shared<DisplayObject>();
+    std::shared_ptr<Tween> tween;
+    {
+        Juggler first;
+        tween = first.tween(box, 1.0);
+        tween->animate(Property::X, 100);
+        first.purge();
+        EXPECT_FALSE(first.contains(tween));
+    }
+    Juggler second;
+    second.add(tween);
+    second.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(box->x(), 50);
+}
+
 TEST(Juggler, JugglerIsNeverAddedToItself) {
     auto juggler = std::make_shared<Juggler>();
     juggler->add(juggler);

@@ -288,6 +288,48 @@ TEST(Tween, TargetDisposedOrDestroyedMidFlightIsNotTouchedAgain) {
     }
 }
 
+TEST(Tween, TargetGoneInsideOnStartOrItsLastUpdateEndsTheTweenThere) {
+    struct Case {
+        const char* name;
+        bool destroy;
+        bool inStart;
+    };
+    const std::vector<Case> cases = {
+        {"disposed in onStart", false, true},
+        {"destroyed in onStart", true, true},
+        {"disposed in the last update", false, false},
+        {"destroyed in the last update", true, false},
+    };
+    for (const Case& c : cases) {
+        Juggler juggler;
+        auto box = std::make_shared<Box>();
+        box->setX(7);
+        std::weak_ptr<Box> watch = box;
+        auto other = std::make_shared<Box>();
+        auto next = std::make_shared<Tween>(other, 1.0);
+        next->animate(Property::X, 100);
+        int completions = 0;
+        auto gone = [&] {
+            if (c.destroy) box.reset();
+            else box->dispose();
+        };
+        auto tween = juggler.tween(box, 0.5);
+        tween->animate(Property::X, 100).setNextTween(next).setOnComplete([&] { ++completions; });
+        if (c.inStart) tween->setOnStart(gone);
+        else tween->setOnUpdate(gone);
+
+        juggler.advanceTime(0.5);  // start, only and last update
+        juggler.advanceTime(1.0);
+        EXPECT_EQ(completions, 0) << c.name;
+        EXPECT_FALSE(tween->isComplete()) << c.name;
+        EXPECT_FALSE(juggler.contains(tween)) << c.name;
+        EXPECT_DOUBLE_EQ(other->x(), 0) << c.name;
+        if (auto alive = watch.lock()) {
+            EXPECT_DOUBLE_EQ(alive->x(), c.inStart ? 7 : 100) << c.name;
+        }
+    }
+}
+
 TEST(Tween, NextTweenStartsOnTheFollowingAdvanceFromWhereTheFirstLeft) {
     Juggler juggler;
     auto box = std::make_shared<Box>();
