@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/controls/TextRenderer.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Clock.h"
@@ -56,6 +57,11 @@ State& state() {
         fresh.host = settings.server.host;
         fresh.restPassword = settings.server.password;
         s = std::move(fresh);
+        // Controls of the kit that get no text renderer of their own draw in the game's font.
+        platform::TextRenderer::setDefaultFactory([] {
+            return std::make_shared<platform::TextRenderer>(platform::TextFormat{"tozzle_font", 16},
+                                                            platform::TextureSmoothing::Bilinear);
+        });
     }
     return *s;
 }

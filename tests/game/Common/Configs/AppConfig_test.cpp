@@ -2,6 +2,7 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Configs/ResourceSize.h"
+#include "platform/controls/TextRenderer.h"
 #include "support/GameTestEnvironment.h"
 
 using namespace tozzle;
@@ -62,6 +63,17 @@ TEST(AppConfig, ServerSettingsAndDefaults) {
     EXPECT_TRUE(AppConfig::isAppActive());
     EXPECT_EQ(AppConfig::currentPlace(), 0);
     EXPECT_EQ(AppConfig::appVersion(), "1000000");
+}
+
+TEST(AppConfig, FirstUseSetsTheKitsDefaultTextRenderer) {
+    test::GameTestEnvironment env;
+    platform::TextRenderer::setDefaultFactory({});
+    AppConfig::reset();
+    AppConfig::isAppActive();
+    auto renderer = platform::TextRenderer::createDefault();
+    EXPECT_EQ(renderer->textFormat().fontName, "tozzle_font");
+    EXPECT_DOUBLE_EQ(renderer->textFormat().size, 16);
+    EXPECT_EQ(renderer->smoothing(), platform::TextureSmoothing::Bilinear);
 }
 
 }  // namespace
