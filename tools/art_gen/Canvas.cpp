@@ -187,17 +187,9 @@ Path Canvas::strokeOutline(const Path& path, double width) const {
             const Vec2 nrm{-d.y / len * hw, d.x / len * hw};
             out.polygon(oriented({a + nrm, b + nrm, b - nrm, a - nrm}));
         }
-        // Round joins only where the outline turns noticeably, round caps at open ends.
-        for (size_t i = 0; i < m; ++i) {
-            const bool end = !closed[k] && (i == 0 || i + 1 == m);
-            if (end) { disc(poly[i]); continue; }
-            const Vec2 prev = poly[(i + m - 1) % m], cur = poly[i], nxt = poly[(i + 1) % m];
-            const Vec2 d1 = cur - prev, d2 = nxt - cur;
-            const double l1 = length(d1), l2 = length(d2);
-            if (l1 < 1e-9 || l2 < 1e-9) continue;
-            const double cosang = (d1.x * d2.x + d1.y * d2.y) / (l1 * l2);
-            if (cosang < 0.995 || l1 > hw || l2 > hw) disc(cur);
-        }
+        // Round joins at every vertex: even a slight turn would leave a sliver between
+        // the two segments' rectangles on the outer side of a wide stroke.
+        for (size_t i = 0; i < m; ++i) disc(poly[i]);
     }
     return out;
 }

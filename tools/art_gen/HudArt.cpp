@@ -133,7 +133,7 @@ void tutorialPanel(Canvas& c, Look& look) {
     // A speech bubble for the text, with a friendly green creature telling it.
     Path bubble;
     bubble.roundRect(130, 26, 326, 128, 34);
-    bubble.polygon({{136, 80}, {108, 96}, {140, 108}});
+    bubble.polygon({{150, 72}, {104, 100}, {150, 118}});
     c.shadow(bubble, withAlpha(rgb(0x000000), 0.3f), 8, 0, 5);
     c.stroke(bubble, 8, kPanelRim);
     c.fill(bubble, Paint::linear({0, 26}, {0, 154}, kPanelTop, kPanelBottom));
@@ -158,7 +158,6 @@ void ripple(Canvas& c, double p) {
 
 void boosterPanel(Canvas& c, Look& look) {
     look.panel(c, 4, 6, c.width() - 8, c.height() - 12, 36, kPanelTop, kPanelBottom, kPanelRim);
-    c.fill(Path().circle(c.width() / 2.0, c.height() / 2.0 + 4, 42), withAlpha(rgb(0x1A0A40), 0.25f));
 }
 
 void infinity(Canvas& c, Look& look) {

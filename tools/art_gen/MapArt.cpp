@@ -113,7 +113,7 @@ void mapPage(Canvas& c, Look& look, const MapLayout& m) {
         c.fill(Path().ellipse(x, y, r, r * 0.6), Paint::radial({x, y}, r, withAlpha(k % 2 ? kWhite : rgb(0x1A3A10), 0.07f), withAlpha(kWhite, 0)));
     }
     // The lake and the rivers that run from it to the page's edges under the locks.
-    const Vec2 lake{790, 760};
+    const Vec2 lake{790, 730};
     std::vector<std::vector<Vec2>> rivers;
     for (const auto& k : m.locks) {
         const Vec2 under{k.x + 45.0, k.y + 50.0};
@@ -134,9 +134,9 @@ void mapPage(Canvas& c, Look& look, const MapLayout& m) {
         c.stroke(river, 6, withAlpha(kWhite, 0.35f));
     }
     {
-        const Path shore = Path().ellipse(lake.x, lake.y, 230, 140);
+        const Path shore = Path().ellipse(lake.x, lake.y, 226, 128);
         c.fill(shore, rgb(0xE0CE94));
-        const Path water = Path().ellipse(lake.x, lake.y, 212, 124);
+        const Path water = Path().ellipse(lake.x, lake.y, 210, 114);
         c.fill(water, Paint::radial({lake.x - 40, lake.y - 30}, 240, rgb(0x8AD8FF), rgb(0x2A84D0)));
         for (int k = 0; k < 5; ++k) {
             Path wave;
@@ -299,7 +299,7 @@ void topPanel(Canvas& c, Look& look) {
     c.fill(Path().roundRect(-38, -18, 76, 36, 14), withAlpha(rgb(0x1A0A40), 0.7f));
     c.stroke(Path().roundRect(-38, -18, 76, 36, 14), 2.5, withAlpha(rgb(0xFFE27A), 0.8f));
     c.restore();
-    look.lifeHeart(c, 112, 58, 52);
+    look.lifeHeart(c, 90, 52, 50);  // the lives digit stands on it
 }
 
 }  // namespace

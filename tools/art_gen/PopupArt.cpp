@@ -2,6 +2,7 @@
 // close buttons, the button family, stars, boosters and their pedestals, goal pictures,
 // shop packs, list rows, avatars, the side bar, the level loading screen and the
 // in-level notices (banners, goal tiles, sun, balloons, the crying girl).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,8 +47,10 @@ void cornerCloud(Canvas& c, Look& look, bool left) {
         c.translate(w, 0);
         c.scale(-1, 1);
     }
+    // Puffs along the two screen edges that meet in the corner, all inside the picture
+    // except where they run off those edges.
     Path p;
-    p.circle(40, 10, 90).circle(150, 0, 70).circle(230, -10, 50).circle(10, 110, 60).circle(100, 70, 55);
+    p.circle(20, 20, 100).circle(150, 10, 62).circle(228, 0, 38).circle(28, 122, 34).circle(105, 95, 40);
     c.save();
     c.clip(Path().rect(0, 0, w, h));
     c.shadow(p, withAlpha(rgb(0x2A3A7A), 0.35f), 10, 0, 8);
@@ -283,13 +286,16 @@ void brokenLightning(Canvas& c) {
 
 void coinPack(Canvas& c, Look& look, int n) {
     const double w = c.width(), h = c.height();
+    // A pile: rows of coins from the bottom up, bigger packs piling higher.
     const int coins = 2 + n * 2;
-    look.seed(200 + n);
-    for (int k = 0; k < coins; ++k) {
-        const double x = w * 0.5 + (k - coins / 2.0) * (w * 0.7 / coins) + look.random(-4, 4);
-        const double y = h * 0.72 - (k % 3) * h * 0.12 - (n > 3 ? (k % 2) * 8 : 0);
-        look.coin(c, x, y, h * 0.2);
+    const double r = h * 0.17;
+    int placed = 0;
+    for (int row = 0, capacity = 5; placed < coins && capacity > 0; ++row, --capacity) {
+        const int count = std::min(capacity, coins - placed);
+        for (int k = 0; k < count; ++k, ++placed)
+            look.coin(c, w / 2 + (k - (count - 1) / 2.0) * r * 1.2, h - r - 4 - row * r * 0.95, r);
     }
+    (void)look;
 }
 
 void barPack(Canvas& c, Look& look, int n) {
@@ -337,11 +343,15 @@ void girlCrying(Canvas& c, Look& look) {
     Path body;
     body.polygon({{50, 96}, {92, 96}, {112, 158}, {30, 158}});
     look.glossy(c, body, dress, 3, 71, 128, 40);
-    // Arms rubbing the eyes.
+    // Arms hanging down, fists clenched.
     Path arms;
-    arms.moveTo(52, 104).quadTo(34, 92, 50, 66).moveTo(90, 104).quadTo(108, 92, 92, 66);
+    arms.moveTo(52, 104).quadTo(36, 122, 38, 142).moveTo(90, 104).quadTo(106, 122, 104, 142);
     c.stroke(arms, 12, rgb(0x6A3A2A));
     c.stroke(arms, 8, skin);
+    c.fill(Path().circle(38, 144, 7), skin);
+    c.stroke(Path().circle(38, 144, 7), 2.5, rgb(0x6A3A2A));
+    c.fill(Path().circle(104, 144, 7), skin);
+    c.stroke(Path().circle(104, 144, 7), 2.5, rgb(0x6A3A2A));
     // Head with pigtails.
     c.fill(Path().circle(32, 46, 14), hair);
     c.fill(Path().circle(110, 46, 14), hair);
@@ -352,21 +362,20 @@ void girlCrying(Canvas& c, Look& look) {
     fringe.moveTo(38, 46).cubicTo(40, 12, 102, 12, 104, 46).quadTo(90, 30, 71, 34).quadTo(52, 30, 38, 46).close();
     c.fill(fringe, hair);
     for (int side = -1; side <= 1; side += 2) {
+        // Eyes squeezed shut, tears running down the cheeks.
         Path shut;
-        shut.smoothOpen({{71 + side * 18.0 - 8, 54}, {71 + side * 18.0, 50}, {71 + side * 18.0 + 8, 54}});
+        shut.smoothOpen({{71 + side * 14.0 - 8, 52}, {71 + side * 14.0, 56}, {71 + side * 14.0 + 8, 52}});
         c.stroke(shut, 3, kInk);
-        c.fill(Look::drop(71 + side * 22.0, 70, 5), rgb(0x7CC8FF));
-        c.fill(Look::drop(71 + side * 26.0, 86, 4), rgb(0x7CC8FF, 0.8f));
+        Path tear;
+        tear.smoothOpen({{71 + side * 16.0, 58}, {71 + side * 19.0, 68}, {71 + side * 18.0, 80}});
+        c.stroke(tear, 5, rgb(0x7CC8FF, 0.9f));
+        c.fill(Look::drop(71 + side * 18.0, 84, 4.5), rgb(0x7CC8FF));
+        c.fill(Path().ellipse(71 + side * 22.0, 66, 6, 3.5), withAlpha(rgb(0xFF6F91), 0.45f));
     }
-    Path mouth;
-    mouth.smoothOpen({{62, 72}, {71, 66}, {80, 72}});
-    c.stroke(mouth, 3, kInk);
-    c.fill(Path().circle(92, 86, 3), withAlpha(kWhite, 0));
-    // The fists sit over the eyes.
-    c.fill(Path().circle(50, 62, 9), skin);
-    c.stroke(Path().circle(50, 62, 9), 2.5, rgb(0x6A3A2A));
-    c.fill(Path().circle(92, 62, 9), skin);
-    c.stroke(Path().circle(92, 62, 9), 2.5, rgb(0x6A3A2A));
+    // A wailing mouth.
+    const Path mouth = Path().ellipse(71, 72, 8, 6);
+    c.fill(mouth, rgb(0x8A2A3A));
+    c.fill(Path().ellipse(71, 75, 5, 2.5), rgb(0xFF8A9A));
 }
 
 void sunFace(Canvas& c, Look& look, double cx, double cy, double r) {
@@ -528,8 +537,8 @@ void drawPopups(AtlasBook& book, Look& look) {
     }
     {
         Canvas& c = p1.add("pop/ask_life/ask_friand_for_life_ico", 120, 120);
-        silhouette(c, 40, 62, 56, rgb(0x8FC8FF));
-        silhouette(c, 80, 62, 56, rgb(0xBFA8FF));
+        silhouette(c, 40, 62, 44, rgb(0x8FC8FF));
+        silhouette(c, 80, 62, 44, rgb(0xBFA8FF));
         look.lifeHeart(c, 60, 36, 22);
     }
     {
@@ -690,7 +699,9 @@ void drawPopups(AtlasBook& book, Look& look) {
     }
     {
         Canvas& c = pn.add("sun_Label", 280, 90);
-        look.lettering(c, "Bonus time!", 46, 140, 45, rgb(0xFFB020), rgb(0x7A2A08), 4);
+        double size = 46;
+        while (look.font().width("Bonus time!", size) > c.width() - 24) size -= 1;
+        look.lettering(c, "Bonus time!", size, c.width() / 2.0, 45, rgb(0xFFB020), rgb(0x7A2A08), 4);
     }
     sunFace(pn.add("sun_icon", 44, 44), look, 22, 22, 20);
     look.goldBar(pn.add("gold_icon", 44, 36), 22, 19, 38);

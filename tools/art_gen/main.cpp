@@ -23,7 +23,7 @@ namespace {
 // transparent parts show.
 bool writeContactSheet(const AtlasBook& book, const std::string& path) {
     const auto atlases = book.all();
-    constexpr int cell = 320, gap = 8, columns = 5;
+    constexpr int cell = 256, gap = 6, columns = 5;
     const int rows = static_cast<int>((atlases.size() + columns - 1) / columns);
     Canvas sheet(columns * (cell + gap) + gap, rows * (cell + gap) + gap);
     sheet.fill(Path().rect(0, 0, sheet.width(), sheet.height()), rgb(0x30303A));
