@@ -156,6 +156,37 @@ void mapPage(Canvas& c, Look& look, const MapLayout& m) {
     c.stroke(road, 30, withAlpha(rgb(0x8A6A3A), 0.55f));
     c.stroke(road, 24, rgb(0xF0DDA8));
     c.stroke(road, 8, withAlpha(rgb(0xFFF6D8), 0.6f));
+    // Small footbridges wherever the path crosses a river away from the locks.
+    std::vector<Path> riverLines;
+    for (const auto& r : rivers) riverLines.push_back(Path().smoothOpen(r));
+    const auto& roadLine = road.polygons().front();
+    for (const auto& river : riverLines) {
+        const auto& rl = river.polygons().front();
+        for (size_t i = 0; i + 1 < roadLine.size(); ++i)
+            for (size_t j = 0; j + 1 < rl.size(); ++j) {
+                const Vec2 a = roadLine[i], b = roadLine[i + 1], p = rl[j], q = rl[j + 1];
+                const Vec2 r = b - a, s = q - p;
+                const double den = r.x * s.y - r.y * s.x;
+                if (std::fabs(den) < 1e-9) continue;
+                const double t = ((p.x - a.x) * s.y - (p.y - a.y) * s.x) / den;
+                const double u = ((p.x - a.x) * r.y - (p.y - a.y) * r.x) / den;
+                if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+                const Vec2 at = a + r * t;
+                bool nearLock = false;
+                for (const auto& k : m.locks)
+                    if (length(at - Vec2{k.x + 45.0, k.y + 50.0}) < 80) nearLock = true;
+                if (nearLock) continue;
+                c.save();
+                c.translate(at.x, at.y);
+                c.rotate(std::atan2(r.y, r.x));
+                const Path deck = Path().roundRect(-34, -17, 68, 34, 6);
+                c.shadow(deck, withAlpha(rgb(0x000000), 0.3f), 6, 0, 4);
+                c.stroke(deck, 4, rgb(0x4A2A10));
+                c.fill(deck, rgb(0xC08848));
+                for (int pl = 0; pl < 6; ++pl) c.fill(Path().rect(-30 + pl * 11, -15, 2, 30), withAlpha(rgb(0x5A3414), 0.7f));
+                c.restore();
+            }
+    }
     for (const auto& k : m.locks) {
         const double bx = k.x + 45.0, by = k.y + 50.0;
         const Path deck = Path().roundRect(bx - 44, by - 22, 88, 44, 8);
