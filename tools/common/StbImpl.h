@@ -9,9 +9,7 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 #define STB_RECT_PACK_IMPLEMENTATION
-#define STBRP_STATIC
 #include <stb_rect_pack.h>
 #pragma GCC diagnostic pop
