@@ -147,6 +147,14 @@ void Track::lowpass(double cutoff) {
 }
 
 void Track::normalize(double peak, double fadeOut) {
+    // Remove any offset first (plucked strings keep a little of their noisy start).
+    double prevIn = 0, prevOut = 0;
+    for (auto& s : _samples) {
+        const double out = s - prevIn + 0.9985 * prevOut;
+        prevIn = s;
+        prevOut = out;
+        s = static_cast<float>(out);
+    }
     float top = 0.f;
     for (float s : _samples) top = std::max(top, std::fabs(s));
     if (top <= 0.f) return;

@@ -162,6 +162,7 @@ std::vector<SoundFile> soundTable() {
                    Envelope{0.005, 0.1, 0.5, 0.05});
         }
         for (int n : {60, 64, 67, 72}) t.tone(0.9, 1.0, noteHz(n), noteHz(n), 0.15, Wave::Triangle, Envelope{0.02, 0.3, 0.6, 0.5}, 3);
+        t.lowpass(6000);  // soften the square wave's top
         t.bell(0.9, noteHz(96), 0.3, 0.4);
         t.echo(0.12, 0.3, 0.25);
         return t;
