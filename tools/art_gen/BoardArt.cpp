@@ -123,10 +123,11 @@ void wateringCan(Canvas& c, Look& look, int type, double cx, double cy) {
     Path rose;
     rose.roundPolygon(cx + 33, cy - 14, 4, 7, 0.5, 0.3);
     look.glossy(c, rose, lighter(col, 0.2f), 2, cx + 33, cy - 14, 7);
+    // A carrying handle arching over the top.
     Path handle;
-    handle.moveTo(cx - 20, cy - 8).cubicTo(cx - 34, cy - 10, cx - 30, cy - 30, cx - 8, cy - 24);
-    c.stroke(handle, 9, darker(col, 0.55f));
-    c.stroke(handle, 5, col);
+    handle.moveTo(cx - 20, cy - 14).cubicTo(cx - 20, cy - 36, cx + 8, cy - 36, cx + 8, cy - 14);
+    c.stroke(handle, 8, darker(col, 0.55f));
+    c.stroke(handle, 4, lighter(col, 0.2f));
     const Path body = Path().roundRect(cx - 24, cy - 20, 38, 40, 10);
     look.glossy(c, body, col, 2.2, cx - 5, cy, 22);
     // The item's own silhouette on the can, so its colour is readable without colour.
