@@ -135,6 +135,8 @@ void Tween::advanceTime(double seconds) {
         // The target is known to live here: checked above and after every callback.
         if (!startRead_) readStartValues();
         applyProgress();
+        // A setter may raise events whose listeners take the tween off or drop the target.
+        if (stopped(clock)) return;
         if (onUpdate_) {
             onUpdate_(*this);
             if (stopped(clock)) return;

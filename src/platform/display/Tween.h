@@ -13,7 +13,8 @@
 //
 // Callbacks run inside advanceTime and may do anything: dispose the target, remove tweens,
 // purge the clock. When the tween is taken off its juggler or its target goes away inside
-// a callback, it stops at once: nothing of that advance runs after the callback.
+// a callback (or inside an accessor's setter, through the events it raises), it stops at
+// once: nothing of that advance runs after it.
 #include <functional>
 #include <memory>
 #include <string>

@@ -187,6 +187,25 @@ TEST_F(ScrollContainerTest, TouchStopsATimedScroll) {
     EXPECT_EQ(completes, 0);
 }
 
+TEST_F(ScrollContainerTest, AScrollListenerMayDropTheListDuringATimedScroll) {
+    // Owned without make_shared, so that its memory goes with its last owner.
+    std::shared_ptr<ScrollContainer> popupList(new ScrollContainer());
+    popupList->setSize(100, 100);
+    popupList->content().addChild(std::make_shared<Row>(0, 100, 300, rowColor(0)));
+    harness.stage().addChild(popupList);
+    int completions = 0;
+    popupList->addEventListener(ScrollContainer::SCROLL_COMPLETE, [&](Event&) { ++completions; });
+    popupList->addEventListener(ScrollContainer::SCROLL, [&](Event&) {
+        if (popupList->verticalScrollPosition() < 200) return;
+        popupList->removeFromParent();
+        popupList.reset();
+    });
+    popupList->scrollToPosition(0, 200, 0.5);
+    harness.step(2, 0.25);
+    EXPECT_EQ(popupList, nullptr);
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(ScrollContainerTest, VirtualLayoutDrawsOnlyTheRowsInViewAndTheirNeighbours) {
     EXPECT_EQ(drawnRows(), (std::vector<int>{0, 1, 2, 3, 4}));  // rows 0..3 show in 0..100
 

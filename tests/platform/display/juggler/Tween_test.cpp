@@ -330,6 +330,33 @@ TEST(Tween, TargetGoneInsideOnStartOrItsLastUpdateEndsTheTweenThere) {
     }
 }
 
+// A setter may raise an event whose listeners dispose or drop the target (a scroll
+// container's timed scroll does): the tween ends there, without completing.
+TEST(Tween, TargetGoneInsideItsOwnSetterEndsTheTweenThere) {
+    for (bool destroy : {false, true}) {
+        Juggler juggler;
+        auto box = std::make_shared<Box>();
+        Box* b = box.get();
+        int completions = 0;
+        auto tween = juggler.tween(box, 0.5);
+        tween->animate([] { return 0.0; },
+                       [&, b](double v) {
+                           b->setX(v);
+                           if (v < 1) return;
+                           if (destroy) box.reset();
+                           else b->dispose();
+                       },
+                       1);
+        tween->setOnComplete([&] { ++completions; });
+
+        juggler.advanceTime(0.25);
+        juggler.advanceTime(0.25);  // the last step: the setter makes the target go
+        EXPECT_EQ(completions, 0) << destroy;
+        EXPECT_FALSE(tween->isComplete()) << destroy;
+        EXPECT_FALSE(juggler.contains(tween)) << destroy;
+    }
+}
+
 TEST(Tween, NextTweenStartsOnTheFollowingAdvanceFromWhereTheFirstLeft) {
     Juggler juggler;
     auto box = std::make_shared<Box>();
