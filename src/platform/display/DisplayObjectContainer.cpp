@@ -147,7 +147,9 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint) {
     if (!visible() || !touchable()) return nullptr;
     for (int i = numChildren() - 1; i >= 0; --i) {
         DisplayObject* child = children_[i].get();
-        Point p = child->transformationMatrix().inverted().transformPoint(localPoint.x, localPoint.y);
+        const Matrix m = child->transformationMatrix();
+        if (m.a * m.d - m.b * m.c == 0) continue;  // scaled to nothing: no area to touch
+        Point p = m.inverted().transformPoint(localPoint.x, localPoint.y);
         if (DisplayObject* hit = child->hitTest(p)) return hit;
     }
     return nullptr;

@@ -66,6 +66,25 @@ TEST(DisplayObject, HitTestSkipsInvisibleAndUntouchableAndRespectsClip) {
     EXPECT_EQ(stage->hitTest({500, 10}), nullptr);
 }
 
+// A popup that grows from nothing starts at scale 0: while it has no area it takes no touch.
+TEST(DisplayObject, HitTestMissesAnObjectScaledToNothing) {
+    struct Case {
+        double scaleX, scaleY;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0, 1}, Case{1, 0}}) {
+        auto stage = std::make_shared<Stage>(400, 300);
+        auto bottom = std::make_shared<Box>(100, 100);
+        auto popup = std::make_shared<Box>(100, 100);
+        popup->setPosition(50, 0);
+        popup->setScaleX(c.scaleX);
+        popup->setScaleY(c.scaleY);
+        stage->addChild(bottom);
+        stage->addChild(popup);
+        EXPECT_EQ(stage->hitTest({75, 10}), bottom.get()) << c.scaleX << " x " << c.scaleY;
+        EXPECT_EQ(stage->hitTest({150, 50}), stage.get()) << c.scaleX << " x " << c.scaleY;
+    }
+}
+
 TEST(Container, ChildrenByIndexNameAndOrder) {
     auto c = std::make_shared<Sprite>();
     auto a = std::make_shared<Box>(1, 1), b = std::make_shared<Box>(1, 1), d = std::make_shared<Box>(1, 1);
