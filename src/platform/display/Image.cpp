@@ -11,8 +11,11 @@ const TexturePtr& required(const TexturePtr& texture) {
 }
 }  // namespace
 
-Image::Image(TexturePtr texture)
-    : Quad(required(texture)->width(), texture->height()), texture_(std::move(texture)) {}
+// The size is read after the check: arguments to Quad's constructor would be evaluated in no
+// fixed order, and a read of a null texture could come before the check.
+Image::Image(TexturePtr texture) : Quad(0, 0), texture_(required(texture)) {
+    setLocalSize(texture_->width(), texture_->height());
+}
 
 void Image::setTexture(TexturePtr texture) { texture_ = required(texture); }
 

@@ -135,6 +135,10 @@ TEST(TextureNoBackend, MakingARootTextureNeedsABackend) {
     EXPECT_THROW(Texture::fromRegion(nullptr, Rectangle{0, 0, 1, 1}), std::invalid_argument);
 }
 
+TEST(TextureNoBackend, AnImageOfNoTextureIsRefused) {
+    EXPECT_THROW(Image(nullptr), std::invalid_argument);
+}
+
 TEST_F(TextureTest, DestroyingTheTextureFreesTheBackendTextureAndOutlivingTheBackendIsHarmless) {
     RenderBackend::TextureId id;
     {
