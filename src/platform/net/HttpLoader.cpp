@@ -381,7 +381,9 @@ void HttpLoader::reportProgress() {
         Transfer& transfer = *it->second;
         transfer.progressChanged = false;
         const HttpCallbacks::Progress progress = transfer.progress;
-        transfer.callbacks.onProgress(progress);
+        // A copy runs: the callback may cancel its own request, which frees the transfer.
+        const auto onProgress = transfer.callbacks.onProgress;
+        onProgress(progress);
     }
 }
 

@@ -399,6 +399,26 @@ TEST_F(HttpLoaderTest, ProgressComesBeforeTheEndAndCoversTheWholeBody) {
     EXPECT_EQ(outcome.lastProgress.downloadTotal, static_cast<std::int64_t>(big.size()));
 }
 
+// A download that grows too large is cancelled from its own progress callback, which may
+// still use what it captured afterwards.
+TEST_F(HttpLoaderTest, AProgressCallbackMayCancelItsOwnRequest) {
+    server.on("GET", "/big", LoopbackServer::respond(200, std::string(300000, 'z'), "application/octet-stream"));
+    auto progressCalls = std::make_shared<int>(0);
+    int ends = 0;
+    HttpLoader::RequestId id = 0;
+    id = loader.send(HttpRequest(Method::Get, server.url("/big"), kRoomy),
+                     {[&](const HttpResponse&) { ++ends; }, [&](const HttpError&) { ++ends; },
+                      [this, &id, progressCalls](const HttpCallbacks::Progress&) {
+                          loader.cancel(id);
+                          ++*progressCalls;
+                      }});
+    ASSERT_TRUE(nettest::pumpUntil(loader, [&] { return *progressCalls > 0; }));
+    nettest::pumpFrames(loader);
+    EXPECT_EQ(*progressCalls, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(loader.isActive(id));
+}
+
 TEST_F(HttpLoaderTest, RedirectIsFollowedOnlyWhenAskedAndOnlyTheLastReplysHeadersKept) {
     const std::string target = server.url("/new");
     server.on("GET", "/old", [target](const ReceivedRequest&, Reply& reply) {
