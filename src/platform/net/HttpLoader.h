@@ -42,6 +42,10 @@ public:
     // callback does nothing. The loader must not be destroyed from inside its callbacks.
     void poll();
 
+    // Expires when the loader is destroyed, so that an object holding a reference to it (a
+    // URL monitor of a loader reset between tests) can tell before touching it.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
 private:
     struct Transfer;
     struct Completion {
@@ -58,6 +62,7 @@ private:
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> transfers_;
     std::deque<Completion> completed_;  // finished, callbacks not yet run
     bool polling_ = false;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 namespace platform {
 
 UrlMonitor::UrlMonitor(HttpLoader& loader, std::string url, std::chrono::milliseconds timeout)
-    : loader_(loader), url_(std::move(url)), timeout_(timeout) {}
+    : loader_(loader), loaderLifetime_(loader.lifetime()), url_(std::move(url)), timeout_(timeout) {}
 
-UrlMonitor::~UrlMonitor() {
-    if (checkId_ != 0) loader_.cancel(checkId_);
+UrlMonitor::~UrlMonitor() { cancelCheck(); }
+
+void UrlMonitor::cancelCheck() {
+    if (checkId_ != 0 && !loaderLifetime_.expired()) loader_.cancel(checkId_);
+    checkId_ = 0;
 }
 
 void UrlMonitor::start() {
@@ -18,14 +21,12 @@ void UrlMonitor::start() {
 
 void UrlMonitor::stop() {
     running_ = false;
-    if (checkId_ != 0) loader_.cancel(checkId_);
-    checkId_ = 0;
+    cancelCheck();
 }
 
 void UrlMonitor::networkChanged() {
     if (!running_) return;
-    if (checkId_ != 0) loader_.cancel(checkId_);
-    checkId_ = 0;
+    cancelCheck();
     reportNext_ = true;
     check();
 }
@@ -38,6 +39,7 @@ void UrlMonitor::update(double elapsedSeconds) {
 
 void UrlMonitor::check() {
     sinceResultMs_ = 0.0;
+    if (loaderLifetime_.expired()) return;
     HttpRequest request(HttpRequest::Method::Head, url_, timeout_);
     request.failOnErrorStatus = true;
     request.followRedirects = true;

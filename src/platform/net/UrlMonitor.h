@@ -8,8 +8,12 @@
 //
 // The status callback runs with the result of the first check after start() and after each
 // networkChanged(), and with every later result that differs from the one before.
+//
+// The loader should outlive the monitor; when it does not, stopping or destroying the
+// monitor afterwards is harmless, and it checks no more.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/net/HttpLoader.h"
@@ -41,8 +45,10 @@ public:
 private:
     void check();
     void result(bool available);
+    void cancelCheck();  // the check under way, if any, and if the loader still exists
 
     HttpLoader& loader_;
+    std::weak_ptr<const void> loaderLifetime_;
     std::string url_;
     std::chrono::milliseconds timeout_;
     std::chrono::milliseconds pollInterval_{0};

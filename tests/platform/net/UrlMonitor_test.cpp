@@ -159,4 +159,21 @@ TEST_F(UrlMonitorTest, StatusCallbackMayStopTheMonitor) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A service may keep its monitor after the shared loader was reset (between tests).
+TEST(UrlMonitorLoaderGone, StoppingOrDestroyingTheMonitorAfterItsLoaderIsHarmless) {
+    for (bool stopFirst : {true, false}) {
+        auto loader = std::make_unique<HttpLoader>();
+        auto monitor = std::make_unique<UrlMonitor>(*loader, "http://127.0.0.1:9/", 200ms);
+        monitor->start();
+        ASSERT_TRUE(monitor->checking());
+        loader.reset();
+        if (stopFirst) {
+            monitor->stop();
+            EXPECT_FALSE(monitor->checking());
+            EXPECT_FALSE(monitor->running());
+        }
+        monitor.reset();
+    }
+}
+
 }  // namespace
