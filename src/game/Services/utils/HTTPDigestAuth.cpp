@@ -43,7 +43,7 @@ std::string_view trim(std::string_view s) {
 }
 
 // A value inside double quotes in the Authorization header.
-std::string quoted(const std::string& value) {
+std::string quotedValue(const std::string& value) {
     std::string out = "\"";
     for (char c : value) {
         if (c == '"' || c == '\\') out += '\\';
@@ -190,11 +190,11 @@ void HTTPDigestAuth::load() {
         in.uri = UrlEncoding::requestTarget(url);
         in.body = body;
 
-        std::string authorization = "Digest username=" + quoted(in.user) + ", realm=" + quoted(in.realm) +
-                                    ", nonce=" + quoted(in.nonce) + ", uri=" + quoted(in.uri) + ", qop=" + in.qop +
-                                    ", nc=" + in.nc + ", cnonce=" + quoted(in.cnonce) +
-                                    ", response=" + quoted(generateResponse(in));
-        if (challenge.has("opaque")) authorization += ", opaque=" + quoted(challenge.get("opaque"));
+        std::string authorization = "Digest username=" + quotedValue(in.user) + ", realm=" + quotedValue(in.realm) +
+                                    ", nonce=" + quotedValue(in.nonce) + ", uri=" + quotedValue(in.uri) + ", qop=" + in.qop +
+                                    ", nc=" + in.nc + ", cnonce=" + quotedValue(in.cnonce) +
+                                    ", response=" + quotedValue(generateResponse(in));
+        if (challenge.has("opaque")) authorization += ", opaque=" + quotedValue(challenge.get("opaque"));
         request.headers.set("Authorization", authorization);
         // A form body is labelled as the form it is; the call's type names bodiless requests.
         if (!hasBody) request.headers.set("Content-Type", content_type);
@@ -212,7 +212,6 @@ void HTTPDigestAuth::load() {
                                                                                          : second - colon - 1));
     }
 
-    replyText_.clear();
     auto self = shared_from_this();
     platform::HttpLoader::shared().send(std::move(request),
                                         {[self](const platform::HttpResponse& r) { self->onResponse(r); },
@@ -248,8 +247,7 @@ void HTTPDigestAuth::onResponse(const platform::HttpResponse& response) {
         fail();
         return;
     }
-    replyText_ = response.body;
-    complete(replyText_);
+    complete(response.body);
 }
 
 void HTTPDigestAuth::onFailure(const platform::HttpError& error) {
@@ -279,27 +277,16 @@ void HTTPDigestAuth::complete(const std::string& body) {
     resultHandler = nullptr;
     errorHandler = nullptr;
     if (!result) return;
+    bool threw = true;
     try {
         result(*reply);
+        threw = false;
     } catch (const std::exception& e) {
         Log::error(Log::DEFAULT, "Server reply handler failed: ", forLog(url), ": ", e.what());
-        if (error) {
-            try {
-                error();
-            } catch (...) {
-                Log::error(Log::DEFAULT, "Server error handler failed: ", forLog(url));
-            }
-        }
     } catch (...) {
         Log::error(Log::DEFAULT, "Server reply handler failed: ", forLog(url));
-        if (error) {
-            try {
-                error();
-            } catch (...) {
-                Log::error(Log::DEFAULT, "Server error handler failed: ", forLog(url));
-            }
-        }
     }
+    if (threw) callErrorHandler(error);
 }
 
 void HTTPDigestAuth::fail() {
@@ -308,6 +295,10 @@ void HTTPDigestAuth::fail() {
     ErrorHandler error = std::move(errorHandler);
     resultHandler = nullptr;
     errorHandler = nullptr;
+    callErrorHandler(error);
+}
+
+void HTTPDigestAuth::callErrorHandler(const ErrorHandler& error) const {
     if (!error) return;
     try {
         error();

@@ -103,10 +103,10 @@ private:
     void onFailure(const platform::HttpError& error);
     void complete(const std::string& body);
     void fail();
+    void callErrorHandler(const ErrorHandler& error) const;
 
-    bool resent_ = false;
-    bool ended_ = false;
-    std::string replyText_;
+    bool resent_ = false;  // answered 401 once and sent again
+    bool ended_ = false;   // a handler has been called
 };
 
 }  // namespace tozzle
