@@ -1,0 +1,46 @@
+#include "game/Common/Utils/CustomButtonForFacebook.h"
+
+#include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Resources/ResourceManager.h"
+#include "game/Common/Utils/ButtonSound.h"
+#include "game/Common/Utils/CustomButton.h"
+#include "game/Services/SoundService.h"
+#include "platform/display/TouchEvent.h"
+
+namespace tozzle {
+
+CustomButtonForFacebook::CustomButtonForFacebook(std::string text, std::optional<SoundEntry> sound)
+    : _sound(sound.value_or(SoundService::SND_CLICK_V1)) {
+    const auto& size = AppConfig::resourceSize();
+    _butContayner = std::make_shared<platform::Sprite>();
+    _Button = std::make_shared<platform::Image>(ResourceManager::am().getTexture(BACKGROUND));
+    const double bgW = _Button->width(), bgH = _Button->height();
+    _butText = std::make_shared<platform::TextField>(bgW - size.scaleFactorMultiplier(LABEL_MARGINS), bgH,
+                                                     std::move(text), CustomButton::FONT_NAME,
+                                                     size.scaleFactorMultiplier(CustomButton::FONT_SIZE), 0xffffff);
+    _butText->setHAlign(platform::HAlign::Center);
+    _butText->setVAlign(platform::VAlign::Center);
+    _butText->setAutoScale(true);
+    _butText->setTouchable(false);
+    _butText->setPosition(size.scaleFactorMultiplier(LABEL_LEFT), 0);
+
+    _butContayner->addChild(_Button);
+    _butContayner->addChild(_butText);
+    addChild(_butContayner);
+    _butContayner->alignPivot();
+    _butContayner->setPosition(_butContayner->width() / 2, _butContayner->height() / 2);
+
+    addEventListener(platform::TouchEvent::TOUCH,
+                     [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+}
+
+void CustomButtonForFacebook::onTouch(platform::TouchEvent& event) {
+    if (event.getTouch(this, platform::TouchPhase::Began)) {
+        ButtonSound::play(_sound);
+        _butContayner->setScale(CustomButton::PRESS_SCALE);
+    } else if (event.getTouch(this, platform::TouchPhase::Ended)) {
+        _butContayner->setScale(1);
+    }
+}
+
+}  // namespace tozzle

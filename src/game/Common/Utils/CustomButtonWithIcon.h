@@ -1,0 +1,44 @@
+#pragma once
+// A button of a background, an icon and a label: icon and label stand side by side, 10 design
+// units apart, the pair centred on the background (a label too long overhangs it on both
+// sides). The label is the bitmap font "tozzle_font" at 90 design units, white, centred in
+// the background's full height. A touch beginning on the button plays its sound and shows it
+// 1.05 times larger about its centre until the touch ends. It raises no press event of its own
+// and lays itself out once: a screen that needs another label builds another button.
+#include <optional>
+#include <string>
+
+#include "game/Services/utils/SoundEntry.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Texture.h"
+
+namespace platform {
+class TouchEvent;
+}
+
+namespace tozzle {
+
+class CustomButtonWithIcon : public platform::Sprite {
+public:
+    static constexpr double GAP = 10;  // design units between icon and label
+
+    // No sound: SND_CLICK_V1. Throws std::invalid_argument when the background or the icon
+    // is null.
+    CustomButtonWithIcon(platform::TexturePtr background, std::string text, platform::TexturePtr icon,
+                         std::optional<SoundEntry> sound = std::nullopt);
+
+    const SoundEntry& sound() const { return _sound; }
+
+private:
+    void onTouch(platform::TouchEvent& event);
+
+    platform::SpritePtr _butContayner;  // pivot at its centre: scaling happens about it
+    platform::ImagePtr _Button;
+    platform::ImagePtr _butIcon;
+    platform::TextFieldPtr _butText;
+    SoundEntry _sound;
+};
+
+}  // namespace tozzle
