@@ -225,8 +225,10 @@ void AssetManager::finish(Load& load) {
     }
     for (const Descriptor& d : load.fonts) {
         std::string pageFile = fontPageFile(d.text);
-        if (pageFile.empty()) {
-            fail(load, d.entry, "the font names no page image");
+        // The page must lie beside its descriptor: a name with a folder in it is refused.
+        if (pageFile.empty() || pageFile.find_first_of("/\\") != std::string::npos || pageFile == ".." ||
+            pageFile == ".") {
+            fail(load, d.entry, "the font names no page image beside it");
             if (!load.owner) return;
             continue;
         }

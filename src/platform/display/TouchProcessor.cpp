@@ -36,6 +36,12 @@ void TouchProcessor::cancelTouches() {
 }
 
 void TouchProcessor::process(const Input& input) {
+    // A finger that begins again without having ended first ends at its old target.
+    if (input.phase == TouchPhase::Began) {
+        auto old = std::find_if(current_.begin(), current_.end(), [&](const Touch& t) { return t.id == input.id; });
+        if (old != current_.end() && old->phase != TouchPhase::Hover)
+            process({input.id, TouchPhase::Ended, old->globalX, old->globalY});
+    }
     // A touch that ended in an earlier round is gone; the rest stand still this round.
     for (auto& t : current_)
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;

@@ -32,7 +32,7 @@ void Runtime::reset() {
     current = Runtime();
 }
 
-Runtime::Runtime() : profile_(&DeviceProfile::all().front()), screen_(profile_->screen) {}
+Runtime::Runtime() : profile_(DeviceProfile::all().front()), screen_(profile_.screen) {}
 
 Runtime::~Runtime() { reapLaunchers(); }
 
@@ -50,7 +50,7 @@ void Runtime::configure(const Settings& settings) {
 }
 
 void Runtime::configure(const DeviceProfile& profile, ScreenSize screen) {
-    profile_ = &profile;
+    profile_ = profile;
     screen_ = screen;
     orientation_ = Orientation::Default;
 }
@@ -203,7 +203,8 @@ bool Runtime::isLaunchableUrl(const std::string& url) {
 
 void Runtime::openLink(const std::string& url) {
     openedLinks_.push_back(url);
-    PlatformLog::info("Open link: " + url);
+    // Only the address before any query: queries can carry tokens.
+    PlatformLog::info("Open link: " + url.substr(0, url.find_first_of("?#")));
     if (!launchesLinks_) return;
     if (!isLaunchableUrl(url)) {
         PlatformLog::info("Link not opened on the desktop: only http and https links are");

@@ -43,7 +43,7 @@ public:
     // the profile's screen where that is 0).
     void configure(const Settings& settings);
     void configure(const DeviceProfile& profile, ScreenSize screen);
-    const DeviceProfile& deviceProfile() const { return *profile_; }
+    const DeviceProfile& deviceProfile() const { return profile_; }
     ScreenSize screenSize() const { return screen_; }
 
     // Activation. Reported by the app on focus and minimise; listeners hear changes only.
@@ -105,7 +105,7 @@ private:
     void launch(const std::string& url);
     void reapLaunchers();
 
-    const DeviceProfile* profile_;
+    DeviceProfile profile_;  // a copy: callers may pass a profile of their own
     ScreenSize screen_;
     Orientation orientation_ = Orientation::Default;
     bool active_ = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -132,6 +133,24 @@ TEST_F(AssetKindsTest, BitmapFontFindsItsPageImageBesideIt) {
     ASSERT_NE(font->texture(), nullptr);
     EXPECT_EQ(font->texture()->width(), 16);
     EXPECT_EQ(assets->getTexture("mini_font"), nullptr);  // the page is the font's, not a named texture
+}
+
+TEST_F(AssetKindsTest, FontWhosePageLiesOutsideItsFolderIsRefused) {
+    // A descriptor that names "../assets/pop_0.png" must not reach beside its folder.
+    const std::string dir = ::testing::TempDir() + "font_escape";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir + "/escape.fnt");
+        out << "info face=\"Esc\" size=8\ncommon lineHeight=8 base=7 scaleW=16 scaleH=8 pages=1\n"
+               "page id=0 file=\"../assets/pop_0.png\"\nchars count=0\n";
+    }
+    std::filesystem::create_directories(::testing::TempDir() + "assets");
+    std::filesystem::copy_file(fixture("pop_0.png"), ::testing::TempDir() + "assets/pop_0.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    assets->enqueue(dir + "/escape.fnt");
+    auto record = loadAll();
+    ASSERT_EQ(record.errors.size(), 1u);
+    EXPECT_EQ(TextField::getBitmapFont("pop_0"), nullptr);
 }
 
 TEST_F(AssetKindsTest, ShippedFontAndSoundLoad) {

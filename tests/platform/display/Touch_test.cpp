@@ -108,6 +108,13 @@ TEST_F(TouchTest, QuickSecondTapCountsTwo) {
     EXPECT_EQ(lastTapCount, 2);
 }
 
+TEST_F(TouchTest, FingerThatBeginsAgainEndsAtItsOldTargetFirst) {
+    input(1, TouchPhase::Began, 50, 50);
+    input(1, TouchPhase::Began, 250, 50);
+    EXPECT_EQ(leftPhases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(rightPhases, (std::vector<TouchPhase>{TouchPhase::Began}));
+}
+
 TEST_F(TouchTest, CancelEndsEveryTouchDown) {
     input(1, TouchPhase::Began, 50, 50);
     touches.cancelTouches();
