@@ -2,15 +2,13 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/Singleton.h"
+#include "game/Services/StorageService.h"
 #include "game/com/Log.h"
 #include "platform/storage/StorageRecord.h"
 
 namespace tozzle {
 
 namespace {
-
-// The record of the two switches; the storage service will hand it out once it exists.
-std::shared_ptr<platform::StorageRecord> openSoundRecord() { return platform::StorageRecord::getLocal("sound", "/"); }
 
 // A stored switch; a missing (or unreadable) key counts as on.
 bool storedSwitch(const platform::StorageRecord& record, const char* key) {
@@ -119,7 +117,7 @@ SoundService::SoundService() {
     };
     for (const auto& [name, cap] : groups) _channels[name] = std::make_unique<SoundGroup>(name, cap);
 
-    _storageRef = openSoundRecord();
+    _storageRef = StorageService::getInstance().getSound();
     setSoundOn(storedSwitch(*_storageRef, RECORD_SOUND_ON));
     setMusicOn(storedSwitch(*_storageRef, RECORD_MUSIC_ON));
 
