@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/Common/Utils/AlignHelper.h"
 #include "game/MobileStarter.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/core/MainQueue.h"
@@ -23,6 +24,18 @@ namespace platform::app {
 namespace {
 // Finger ids from SDL are 64-bit; the mouse is touch 0, fingers count from 1.
 int touchId(SDL_FingerID finger) { return 1 + static_cast<int>(finger & 0x3fffffff); }
+
+// The device's key codes: letters as their capitals, and the four navigation keys.
+int keyCode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    switch (key) {
+        case SDLK_HOME: return 36;
+        case SDLK_END: return 35;
+        case SDLK_PAGEUP: return 33;
+        case SDLK_PAGEDOWN: return 34;
+        default: return key < 128 ? int(key) : 0;
+    }
+}
 }  // namespace
 
 DesktopDevice::DesktopDevice() = default;
@@ -91,6 +104,8 @@ void DesktopDevice::handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) runtime.backKeyPressed();
             else if (e.key.keysym.sym == SDLK_F2) turnDevice();
+            else tozzle::AlignHelper::keyDown(engine.stage(), keyCode(e.key.keysym.sym), e.key.keysym.mod & KMOD_SHIFT,
+                                               e.key.keysym.mod & KMOD_CTRL);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
