@@ -90,7 +90,8 @@ void Asset::load() {
 
 void Asset::loadDelay(double ms) {
     if (_timer) return;
-    _timer = std::make_unique<platform::Timer>(static_cast<std::int64_t>(ms), 1);
+    const double delay = ms > 0 ? std::min(ms, 1e12) : 0;  // also for NaN
+    _timer = std::make_unique<platform::Timer>(static_cast<std::int64_t>(delay), 1);
     _timer->onTimer([this] {
         _timer->stop();
         load();
