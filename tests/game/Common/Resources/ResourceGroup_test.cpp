@@ -85,9 +85,14 @@ TEST(ResourceGroupTest, ListsOfGroupsPrintAsTheirKeys) {
     EXPECT_EQ(tozzle::logtext::of(groups), "logo_resource,font");
 }
 
-// The sounds, the font and the locale files are shipped; every entry must name one of them.
+// Every entry names a shipped file. (The level and tutorial files of XMLS come from their
+// own tools, which check them.)
 TEST(ResourceGroupTest, ShippedGroupsNameFilesThatExist) {
-    for (const ResourceGroup* group : {&ResourceGroup::SOUND, &ResourceGroup::FONT, &ResourceGroup::LOCALES})
+    tozzle::test::GameTestEnvironment env;  // the set SD
+    for (const ResourceGroup* group :
+         {&ResourceGroup::LOGO, &ResourceGroup::SPLASH, &ResourceGroup::COMMON, &ResourceGroup::POPUPS,
+          &ResourceGroup::GAME_PLAY, &ResourceGroup::MAP, &ResourceGroup::MAP_PAGE0, &ResourceGroup::FONT,
+          &ResourceGroup::SOUND, &ResourceGroup::LOCALES})
         for (const auto& e : group->data())
             EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TOZZLE_BUNDLE_DIR) / e.path))
                 << group->key() << ": " << e.name << " -> " << e.path;

@@ -173,6 +173,22 @@ TEST_F(ResourceManagerTest, FilesAreReadFromTheBundleBesideTheApplication) {
     EXPECT_EQ(ResourceManager::filePath("./assets/pop_1_SD.xml"), appDir / "bundle" / "assets" / "pop_1_SD.xml");
 }
 
+TEST_F(ResourceManagerTest, TheShippedGroupsLoadWithoutAFailedFile) {
+    platform::AppDirectory::setPath(std::filesystem::path(TOZZLE_BUNDLE_DIR).parent_path());
+    const Groups scenes[] = {
+        {ResourceGroup::LOGO},
+        {ResourceGroup::COMMON, ResourceGroup::SPLASH, ResourceGroup::POPUPS, ResourceGroup::FONT, ResourceGroup::SOUND,
+         ResourceGroup::LOCALES},
+        {ResourceGroup::POPUPS, ResourceGroup::MAP, ResourceGroup::MAP_PAGE0},
+        {ResourceGroup::POPUPS, ResourceGroup::GAME_PLAY},
+    };
+    for (const Groups& scene : scenes) {
+        EXPECT_EQ(load(scene).done, 1);
+        for (const ResourceGroup& g : scene) EXPECT_TRUE(loaded(g)) << g.key();
+    }
+    EXPECT_NE(platform::TextField::getBitmapFont("tozzle_font"), nullptr);
+}
+
 TEST_F(ResourceManagerTest, ASecondManagerIsRefused) {
     ResourceManager::Instance();
     try {
