@@ -1,0 +1,163 @@
+#pragma once
+// The board of the running level and the hub of gameplay. It builds the cells of one level
+// from its model, links them to their neighbours, lays itself out for the view mode, keeps a
+// board taller than 9 rows scrolled so that the part in play shows through a 9-row window,
+// and drives the refill every frame. Gameplay reaches it through getInstance(); code
+// outside gameplay only through currentInstance(), which never creates one.
+//
+// Every animation and delayed call of the board runs on its own clock, gameplayJuggler,
+// hung on the engine's shared clock, so disposing the board stops them all. The one delay on
+// the shared clock (the re-delivery 1.5 s after a scroll) is removed at disposal.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/display/DelayedCall.h"
+#include "platform/display/Juggler.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Tween.h"
+
+namespace tozzle {
+
+class GridData;
+class GridElement;
+class ItemSample;
+
+class Grid : public platform::Sprite {
+public:
+    static constexpr const char* EXIT_GRID = "EXIT_GRID";
+    static constexpr const char* CONSTRUCTION_ERROR = "Grid... use getInstance()";
+
+    static constexpr int VISIBLE_ROWS = 9;          // a taller board scrolls
+    static constexpr double CELL_SIZE = 160;        // design units
+    static constexpr double MARGIN = 16;            // design units around the board
+    static constexpr double CLOUD_MARGIN = 100;     // design units added to the window for its cloud borders
+    static constexpr double REDELIVERY_DELAY = 1.5; // seconds after a scroll, on the shared clock
+    static constexpr double TUTORIAL_REPLACE_DELAY = 0.2;
+
+    // The board; makes one when none exists.
+    static std::shared_ptr<Grid> getInstance();
+    // The board of the running level, or none; never makes one.
+    static std::shared_ptr<Grid> currentInstance();
+
+    // Throws "Grid... use getInstance()" when a board exists.
+    Grid();
+    ~Grid() override;
+
+    // ---- model and cells ---------------------------------------------------------------------
+    std::shared_ptr<GridData> gridData;
+    std::vector<std::shared_ptr<GridElement>> gridCeils;  // index order, holes included
+    std::vector<GridElement*> lastRow, topRow;           // playable cells of the bottom and top rows
+    double gridCeilSize;                                 // 160 design units in stage units
+
+    // ---- layers and clock --------------------------------------------------------------------
+    // Bottom to top: cell backgrounds and grass; items; masks and idle clips; effects.
+    platform::SpritePtr gridLayer, itemLayer, animationLayer, sfxLayer;
+    std::shared_ptr<platform::Juggler> gameplayJuggler;
+
+    // ---- layout and scrolling ----------------------------------------------------------------
+    double finalGridY = 0;   // where the board is to stand
+    double maxGridY = 0;     // top rows in view
+    double minGridY = 0;     // bottom rows in view
+    double maxVisibleY = 0;  // stage y of the visible window's bottom edge
+    double corection = 0;    // margin above the window, whose top edge lies at corection + m/2
+    double speed = 250;      // scroll speed, stage units a second
+    std::shared_ptr<platform::Tween> gridTween;      // the scroll under way
+    platform::DelayedCallHandle stopObjectTw;        // the pending re-delivery
+    std::vector<std::shared_ptr<ItemSample>> itemsForMoveDown;  // specials in view when the last scroll began
+
+    // ---- state -------------------------------------------------------------------------------
+    bool lastStat = false;     // the board was at rest at the last settle check
+    bool startSelect = false;  // a chain is being drawn
+    bool END_GAME = false;     // the level's end is decided
+
+    // ---- tutorial gating ---------------------------------------------------------------------
+    int removeMin = 3;
+    std::deque<GridElement*> freeItempPredefinite;  // reward cells fixed by the tutorial
+    platform::DisplayObjectPtr uiTutotial;          // the tutorial step on screen
+    bool showFirstTut = false;                      // the first step has been asked for
+
+    // ---- rewards -----------------------------------------------------------------------------
+    struct Reward {
+        int count;  // the chain's length
+    };
+    std::vector<int> _newItemDiap;
+    std::string _lastSelectDirection;
+    std::deque<Reward> createItemBoofer;
+
+    // ---- level screen and result -------------------------------------------------------------
+    platform::SpritePtr uiBackLayer, uiFrontLayer;
+    struct BoosterCount {
+        int used = 0;
+        int bought = 0;
+    };
+    int initTime = 0;
+    int remainMoves = 0;
+    int maxLine = 0;
+    int extra_moves = 0;
+    std::string runedFrom;
+    std::map<std::string, BoosterCount> boosterUsed;
+
+    // ---- operations --------------------------------------------------------------------------
+    // Builds the board of a level element; once, before the board joins the stage.
+    void initGrid(const pugi::xml_node& level, const std::string& runedFrom = "");
+    // Lays the board out; on every view-mode event.
+    void updateView(platform::Event& event);
+
+    struct Extent {
+        double valor = 0;  // max + cell size - min
+        double min = 0;
+        double max = 0;
+    };
+    // Over the playable cells: the cells' x (or y) in board units.
+    Extent getGridW() const;
+    Extent getGridH() const;
+
+    // Aims a tall board's scroll at its topmost stone wall.
+    void checkUpper1003Item();
+    // The per-frame driver: scroll start and refill.
+    void updateCeils(platform::Event& event);
+    // No item is falling.
+    bool ifStageStable() const;
+    int keyOnStage() const;
+    // Shakes the board for 0.7 s.
+    void badabum();
+
+    // The cell that receives a reward: the tutorial's queued cell first, else a random plain
+    // colour item in view that carries no blaster; none when there is none.
+    GridElement* getFreeItem();
+    // Places the reward that a chain of `count` earned.
+    void createNewItem(int count);
+    void showTutorial();
+    // The level is won: ended at once, the win notice after `delay` seconds.
+    void onWinNotification(int delay = 0);
+    // The level is lost: ended at once, the lose notice.
+    void onLoseNotification();
+
+    // Stops the boosters bar: a dragged booster is dropped.
+    void stopBoosters();
+    // A collected key flies to the goal counter.
+    void startKeyFlight(GridElement* cell);
+    // Tops up the idle item animations.
+    void startIdleAnimations();
+    // Repairs a board that offers no chain of three.
+    void reshuffleCheck();
+
+    void dispose() override;
+
+private:
+    void initUI2();
+    void placeTutorial();
+    void showSplitClouds(double windowHeight);
+    void dropReward(GridElement* cell, const std::string& kind, int itemType);
+    bool inChain(const GridElement* cell) const;
+    void onScrollEnd();
+    void redeliver();
+    bool isTall() const;
+};
+
+}  // namespace tozzle
