@@ -7,6 +7,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/Singleton.h"
 #include "game/Services/StorageService.h"
+#include "game/profiles/UserProfile.h"
 #include "platform/storage/StorageRecord.h"
 
 namespace tozzle {
@@ -76,12 +77,11 @@ void DataService::reset() { Singleton<DataService>::reset(); }
 
 std::shared_ptr<UserProfile> DataService::refProfile() { return getInstance().currentProfile_; }
 
-void DataService::setCurrentProfile(std::shared_ptr<UserProfile> profile, const std::string& uuid) {
+void DataService::setCurrentProfile(std::shared_ptr<UserProfile> profile) {
     if (profile && profile != currentProfile_ && hooks_.clearHighScores) hooks_.clearHighScores();
-    const bool present = profile != nullptr;
     currentProfile_ = std::move(profile);
-    if (!present) return;
-    shareData(*record_)["uuidLastPlay"] = uuid;
+    if (!currentProfile_) return;
+    shareData(*record_)["uuidLastPlay"] = currentProfile_->uuid();
     record_->flush();
     if (hooks_.registerDeviceToken) hooks_.registerDeviceToken();
 }

@@ -56,19 +56,8 @@ public:
     // The current profile of every screen and service; none until a login chain has ended.
     static std::shared_ptr<UserProfile> refProfile();
     const std::shared_ptr<UserProfile>& currentProfile() const { return currentProfile_; }
-    // A template only so that this header needs no more than the profile's name: the id
-    // is read where the caller knows the class.
-    template <class Profile>
-    void setCurrentProfile(const std::shared_ptr<Profile>& profile) {
-        if (!profile) return setCurrentProfile(nullptr);
-        if constexpr (requires { profile->uuid(); })
-            setCurrentProfile(profile, std::string(profile->uuid()));
-        else
-            setCurrentProfile(profile, std::string(profile->uuid));
-    }
-    void setCurrentProfile(std::nullptr_t) { setCurrentProfile(std::shared_ptr<UserProfile>(), std::string()); }
-    // The profile with its id (none clears the slot and keeps the last played id).
-    void setCurrentProfile(std::shared_ptr<UserProfile> profile, const std::string& uuid);
+    // Makes the profile current (none clears the slot and keeps the last played id).
+    void setCurrentProfile(std::shared_ptr<UserProfile> profile);
     void setProfileHooks(ProfileHooks hooks) { hooks_ = std::move(hooks); }
 
     double openAppCount() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestKit.h"
+#include "game/profiles/UserProfile.h"
 #include "platform/runtime/Clock.h"
 #include "platform/storage/StorageRecord.h"
 
@@ -13,14 +14,6 @@ struct DataServiceTest : test::ServicesTest {
     json stored() { return StorageService::getInstance().getData()->data(); }
     static void setDeviceSeconds(double s) { platform::Clock::instance().setWallClock(static_cast<std::int64_t>(s * 1000)); }
 };
-
-// DataService keeps the current profile and reads nothing but its id, which the two-argument
-// setter takes; a stand-in pointer that is never looked into serves these tests until the
-// profile class exists.
-std::shared_ptr<UserProfile> standInProfile() {
-    auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<UserProfile>(owner, reinterpret_cast<UserProfile*>(owner.get()));
-}
 
 TEST_F(DataServiceTest, FirstStartCountsOneAndWritesTheDefaults) {
     auto& data = DataService::getInstance();
@@ -116,20 +109,20 @@ TEST_F(DataServiceTest, CurrentProfileStoresTheLastPlayerAndRunsTheHooks) {
     auto& data = DataService::getInstance();
     int cleared = 0, registered = 0;
     data.setProfileHooks({[&] { ++cleared; }, [&] { ++registered; }});
-    auto p1 = standInProfile();
-    auto p2 = standInProfile();
+    auto p1 = UserProfile::create("-1", nullptr, false);
+    auto p2 = UserProfile::create("42", nullptr, false);
 
-    data.setCurrentProfile(p1, "-1");
+    data.setCurrentProfile(p1);
     EXPECT_EQ(DataService::refProfile(), p1);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(registered, 1);
     EXPECT_EQ(data.uuidLastPlay(), "-1");
 
-    data.setCurrentProfile(p1, "-1");  // the same again: no clearing, registration asked again
+    data.setCurrentProfile(p1);  // the same again: no clearing, registration asked again
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(registered, 2);
 
-    data.setCurrentProfile(p2, "42");
+    data.setCurrentProfile(p2);
     EXPECT_EQ(cleared, 2);
     EXPECT_EQ(registered, 3);
 
