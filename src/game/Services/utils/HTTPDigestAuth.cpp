@@ -239,7 +239,12 @@ void HTTPDigestAuth::onResponse(const platform::HttpResponse& response) {
         s.challenge = challenge;
         s.nonceCount = 0;
         resent_ = true;
-        load();
+        try {
+            load();
+        } catch (const std::exception& e) {  // no secure random bytes for the client nonce
+            Log::error(Log::DEFAULT, "Server request could not be sent again: ", forLog(url), ": ", e.what());
+            fail();
+        }
         return;
     }
     if (response.status != 200) {
