@@ -17,12 +17,13 @@ namespace {
 
 using StringField = std::string& (*)(Settings&);
 using IntField = int& (*)(Settings&);
+using BoolField = bool& (*)(Settings&);
 
 struct Entry {
     const char* group;
     const char* key;
     bool secret;
-    std::variant<StringField, IntField> field;
+    std::variant<StringField, IntField, BoolField> field;
 };
 
 // Every setting, in the order of the file and of describe().
@@ -66,9 +67,31 @@ const std::vector<Entry>& table() {
         {"store", "androidPublicKey", false,
          StringField([](Settings& s) -> std::string& { return s.store.androidPublicKey; })},
         {"social", "appId", false, StringField([](Settings& s) -> std::string& { return s.social.appId; })},
+        {"social", "desktopSession", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopSession; })},
+        {"social", "desktopLogin", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopLogin; })},
+        {"social", "desktopDialog", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopDialog; })},
+        {"social", "desktopPlayerId", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopPlayerId; })},
+        {"social", "desktopFirstName", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopFirstName; })},
+        {"social", "desktopLastName", false,
+         StringField([](Settings& s) -> std::string& { return s.social.desktopLastName; })},
+        {"social", "desktopFriendsInGame", false,
+         IntField([](Settings& s) -> int& { return s.social.desktopFriendsInGame; })},
+        {"social", "desktopFriendsNotInGame", false,
+         IntField([](Settings& s) -> int& { return s.social.desktopFriendsNotInGame; })},
+        {"social", "desktopInvitableFriends", false,
+         IntField([](Settings& s) -> int& { return s.social.desktopInvitableFriends; })},
         {"push", "androidSenderId", false,
          StringField([](Settings& s) -> std::string& { return s.push.androidSenderId; })},
+        {"push", "desktopTokenDelaySeconds", false,
+         IntField([](Settings& s) -> int& { return s.push.desktopTokenDelaySeconds; })},
         {"device", "profile", false, StringField([](Settings& s) -> std::string& { return s.device.profile; })},
+        {"device", "localNotifications", false,
+         BoolField([](Settings& s) -> bool& { return s.device.localNotifications; })},
         {"window", "width", false, IntField([](Settings& s) -> int& { return s.window.width; })},
         {"window", "height", false, IntField([](Settings& s) -> int& { return s.window.height; })},
         {"network", "requestTimeoutSeconds", false,
@@ -122,6 +145,11 @@ void applyJson(Settings& settings, const nlohmann::json& root, const std::string
                         (*inf)(settings) = static_cast<int>(n);
                         applied = true;
                     }
+                }
+            } else if (auto* bf = std::get_if<BoolField>(&entry->field)) {
+                if (value.is_boolean()) {
+                    (*bf)(settings) = value.get<bool>();
+                    applied = true;
                 }
             }
             if (!applied)
@@ -180,6 +208,8 @@ std::string Settings::describe() const {
                 out += value;
         } else if (auto* inf = std::get_if<IntField>(&e.field)) {
             out += std::to_string((*inf)(self));
+        } else if (auto* bf = std::get_if<BoolField>(&e.field)) {
+            out += (*bf)(self) ? "true" : "false";
         }
         out += '\n';
     }

@@ -59,14 +59,26 @@ struct StoreSettings {
 
 struct SocialSettings {
     std::string appId;                    // the application's id at the social network
+    // The desktop's stand-in network: the player it knows, with friends, and how it answers.
+    std::string desktopSession = "loggedOut";   // "loggedOut", "loggedIn" (a login kept from before) or "unavailable"
+    std::string desktopLogin = "success";       // how a login ends: "success", "cancel" or "failure"
+    std::string desktopDialog = "finish";       // how a request dialog ends: "finish", "cancel" or "failure"
+    std::string desktopPlayerId = "100000000000001";
+    std::string desktopFirstName = "Desktop";
+    std::string desktopLastName = "Player";
+    int desktopFriendsInGame = 3;               // friends who play the game
+    int desktopFriendsNotInGame = 2;            // friends who do not
+    int desktopInvitableFriends = 2;            // people the player may invite
 };
 
 struct PushSettings {
     std::string androidSenderId;          // sender id of the Android push service
+    int desktopTokenDelaySeconds = 2;     // the stand-in push services hand out a token this late; negative: never
 };
 
 struct DeviceSettings {
     std::string profile = "desktop";      // "desktop", "ios", "android" or "kindle"
+    bool localNotifications = true;       // false stands in for the device model whose local notifications are off
 };
 
 struct WindowSettings {
