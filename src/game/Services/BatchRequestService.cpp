@@ -53,34 +53,37 @@ void BatchRequestService::loadDump() {
     auto& data = record_->data();
     if (!data.is_object()) data = nlohmann::json::object();
     const nlohmann::json* dump = JsonValues::member(data, DUMP_KEY);
-    if (!dump || !dump->is_object()) {
-        data[DUMP_KEY] = nlohmann::json::object();
-        return;
-    }
-    const std::string prefix = QUEUE_PREFIX;
-    for (const auto& [key, list] : dump->items()) {
-        if (key.rfind(prefix, 0) != 0 || !list.is_array()) continue;
-        auto& queue = queues_[key.substr(prefix.size())];
-        for (const auto& stored : list) {
-            if (auto entry = QueuedRequest::fromJson(stored)) {
-                queue.push_back(std::move(*entry));
-            } else {
-                Log::warning(Log::DEFAULT, "Dropped an unreadable queued request: ", stored.dump());
+    if (dump && dump->is_object()) {
+        const std::string prefix = QUEUE_PREFIX;
+        for (const auto& [key, list] : dump->items()) {
+            if (key.rfind(prefix, 0) != 0 || !list.is_array()) continue;
+            auto& queue = queues_[key.substr(prefix.size())];
+            for (const auto& stored : list) {
+                if (auto entry = QueuedRequest::fromJson(stored)) {
+                    queue.push_back(std::move(*entry));
+                } else {
+                    Log::warning(Log::DEFAULT, "Dropped an unreadable queued request: ", stored.dump());
+                }
             }
         }
     }
-}
-
-void BatchRequestService::flushLocal() {
-    nlohmann::json dump = nlohmann::json::object();
+    // From here on the record's content follows every change of the queues, entry by entry.
+    nlohmann::json live = nlohmann::json::object();
     for (const auto& [uuid, queue] : queues_) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& entry : queue) list.push_back(entry.toJson());
-        dump[QUEUE_PREFIX + uuid] = std::move(list);
+        live[QUEUE_PREFIX + uuid] = std::move(list);
     }
-    auto& data = record_->data();
-    if (!data.is_object()) data = nlohmann::json::object();
-    data[DUMP_KEY] = std::move(dump);
+    data[DUMP_KEY] = std::move(live);
+}
+
+nlohmann::json& BatchRequestService::storedQueue(const std::string& uuid) {
+    auto& list = record_->data()[DUMP_KEY][QUEUE_PREFIX + uuid];
+    if (!list.is_array()) list = nlohmann::json::array();
+    return list;
+}
+
+void BatchRequestService::flushLocal() {
     if (!record_->flush()) Log::error(Log::DEFAULT, "BatchRequest: the queue could not be written");
 }
 
@@ -100,6 +103,7 @@ void BatchRequestService::enqueue(const std::string& uuid, std::string uri, std:
     auto& queue = queues_[uuid];
     if (auto profile = DataService::refProfile()) profile->updateMergeFlag();
     queue.push_back({std::move(uri), std::move(method), std::move(data), idPrefix_ + std::to_string(counter_++)});
+    storedQueue(uuid).push_back(queue.back().toJson());
 
     // Timers that have fired are done; each entry starts its own, never merged.
     flushTimers_.erase(std::remove_if(flushTimers_.begin(), flushTimers_.end(),
@@ -324,6 +328,8 @@ bool BatchRequestService::removeEntry(const std::string& uuid, const std::string
     auto& q = it->second;
     auto entry = std::find_if(q.begin(), q.end(), [&](const QueuedRequest& r) { return r.id == id; });
     if (entry == q.end()) return false;
+    auto& stored = storedQueue(uuid);   // in step with the queue, entry for entry
+    stored.erase(stored.begin() + (entry - q.begin()));
     q.erase(entry);
     return true;
 }

@@ -102,6 +102,7 @@ private:
     void finish();
     std::string playerPath(const std::string& uuid) const;
     void loadDump();
+    nlohmann::json& storedQueue(const std::string& uuid);   // the player's list in the record
 
     std::string idPrefix_;
     std::uint64_t counter_ = 0;
