@@ -4,6 +4,7 @@
 #include "game/Services/ServerService.h"
 #include "game/Services/StorageService.h"
 #include "game/com/Log.h"
+#include "platform/runtime/Settings.h"
 #include "platform/storage/StorageRecord.h"
 
 namespace tozzle {
@@ -63,12 +64,12 @@ std::string ConfigService::stored(const char* key) const {
 
 std::string ConfigService::appUrl() const {
     const std::string value = stored("appUrl");
-    return value.empty() ? DEFAULT_APP_URL : value;
+    return value.empty() ? platform::Settings::instance().web.appUrl : value;
 }
 
 std::string ConfigService::appFbName() const {
     const std::string value = stored("appFbName");
-    return value.empty() ? DEFAULT_APP_FB_NAME : value;
+    return value.empty() ? platform::Settings::instance().web.appFbName : value;
 }
 
 }  // namespace tozzle

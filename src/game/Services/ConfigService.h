@@ -17,8 +17,6 @@ class ServerReply;
 class ConfigService {
 public:
     // Deployment values used until the server has sent its own.
-    static constexpr const char* DEFAULT_APP_URL = "http://www.tozzlemoor.com/";
-    static constexpr const char* DEFAULT_APP_FB_NAME = "tozzlemoor";
 
     static ConfigService& getInstance();
     static void reset();  // tests

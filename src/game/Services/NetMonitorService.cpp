@@ -1,5 +1,7 @@
 #include "game/Services/NetMonitorService.h"
 
+#include "platform/runtime/Settings.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -13,7 +15,7 @@ namespace tozzle {
 namespace {
 
 std::string& probeSlot() {
-    static std::string url = NetMonitorService::DEFAULT_PROBE_ADDRESS;
+    static std::string url;  // empty: the address the settings give
     return url;
 }
 
@@ -32,7 +34,9 @@ void NetMonitorService::reset() { Singleton<NetMonitorService>::reset(); }
 
 void NetMonitorService::setProbeAddress(std::string url) { probeSlot() = std::move(url); }
 
-const std::string& NetMonitorService::probeAddress() { return probeSlot(); }
+const std::string& NetMonitorService::probeAddress() {
+    return probeSlot().empty() ? platform::Settings::instance().network.probeAddress : probeSlot();
+}
 
 void NetMonitorService::networkChanged() {
     monitor_.reset();  // drops its check under way and its listener

@@ -18,7 +18,6 @@ class NetMonitorService : public platform::EventDispatcher {
 public:
     static constexpr const char* NET_STATUS_CHANGED = "net_status_changed";
     // The deployment's probe address, until the start-up sets another.
-    static constexpr const char* DEFAULT_PROBE_ADDRESS = "http://www.example.com/";
 
     static NetMonitorService& getInstance();
     static void reset();  // tests

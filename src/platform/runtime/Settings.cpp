@@ -96,6 +96,9 @@ const std::vector<Entry>& table() {
         {"window", "height", false, IntField([](Settings& s) -> int& { return s.window.height; })},
         {"network", "requestTimeoutSeconds", false,
          IntField([](Settings& s) -> int& { return s.network.requestTimeoutSeconds; })},
+        {"network", "probeAddress", false, StringField([](Settings& s) -> std::string& { return s.network.probeAddress; })},
+        {"web", "appUrl", false, StringField([](Settings& s) -> std::string& { return s.web.appUrl; })},
+        {"web", "appFbName", false, StringField([](Settings& s) -> std::string& { return s.web.appFbName; })},
     };
     return entries;
 }

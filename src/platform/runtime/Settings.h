@@ -88,6 +88,11 @@ struct WindowSettings {
 
 struct NetworkSettings {
     int requestTimeoutSeconds = 60;
+    std::string probeAddress = "http://www.example.com/";  // the reachability check's address
+};
+struct WebSettings {
+    std::string appUrl = "http://www.tozzlemoor.com/";    // the game's page, until the server names one
+    std::string appFbName = "tozzlemoor";                 // its name at the social network, likewise
 };
 
 class Settings {
@@ -98,6 +103,7 @@ public:
     AttributionSettings attribution;
     AdsSettings ads;
     CrashReportSettings crashReports;
+    WebSettings web;
     StoreSettings store;
     SocialSettings social;
     PushSettings push;

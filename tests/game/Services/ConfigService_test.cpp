@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestKit.h"
+#include "platform/runtime/Settings.h"
 #include "platform/storage/StorageRecord.h"
 
 using namespace tozzle;
@@ -26,8 +27,8 @@ TEST_F(ConfigServiceTest, WithoutNetworkTheDefaultsHold) {
     server.stop();
     ConfigService::getInstance().sync();
     settle();
-    EXPECT_EQ(ConfigService::getInstance().appUrl(), ConfigService::DEFAULT_APP_URL);
-    EXPECT_EQ(ConfigService::getInstance().appFbName(), ConfigService::DEFAULT_APP_FB_NAME);
+    EXPECT_EQ(ConfigService::getInstance().appUrl(), platform::Settings::instance().web.appUrl);
+    EXPECT_EQ(ConfigService::getInstance().appFbName(), platform::Settings::instance().web.appFbName);
     EXPECT_TRUE(stored().empty());
 }
 
