@@ -1,0 +1,60 @@
+#include "support/PlayerDataEnvironment.h"
+
+#include "game/Services/BatchRequestService.h"
+#include "game/Services/DataService.h"
+#include "game/Services/ServerService.h"
+#include "game/Services/StorageService.h"
+#include "game/Services/kontagent/KontagentService.h"
+#include "game/Services/utils/HTTPDigestAuth.h"
+#include "game/profiles/ProfileServices.h"
+#include "game/profiles/RunningLevel.h"
+#include "platform/net/HttpLoader.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/Timer.h"
+#include "platform/storage/LocalStorage.h"
+
+namespace tozzle::test {
+
+PlayerDataEnvironment::PlayerDataEnvironment() { resetServices(); }
+
+PlayerDataEnvironment::~PlayerDataEnvironment() {
+    resetServices();
+    server.stop();
+}
+
+void PlayerDataEnvironment::resetServices() {
+    BatchRequestService::reset();
+    DataService::reset();
+    ServerService::reset();
+    StorageService::reset();
+    KontagentService::reset();
+    HTTPDigestAuth::resetShared();
+    ProfileServices::reset();
+    RunningLevel::setHook({});
+}
+
+void PlayerDataEnvironment::startServer() {
+    state.install(server);
+    server.start();
+    server.useInGame();
+    ServerService::reset();   // made again from the settings the server put in place
+}
+
+void PlayerDataEnvironment::restart() {
+    platform::HttpLoader::resetShared();   // requests under way die with the process
+    resetServices();
+    platform::LocalStorage::reset();       // closes the database without flushing
+    platform::Clock::instance().advance(1000);   // the new process starts a moment later
+}
+
+void PlayerDataEnvironment::advance(std::int64_t ms) {
+    platform::Clock::instance().advance(ms);
+    platform::Timer::updateAll();
+}
+
+void PlayerDataEnvironment::setRequestTimeout(int seconds) {
+    platform::Settings::instance().network.requestTimeoutSeconds = seconds;
+}
+
+}  // namespace tozzle::test
