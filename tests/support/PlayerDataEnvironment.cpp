@@ -7,7 +7,6 @@
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/utils/HTTPDigestAuth.h"
 #include "game/profiles/ProfileServices.h"
-#include "game/profiles/RunningLevel.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Settings.h"
@@ -31,7 +30,6 @@ void PlayerDataEnvironment::resetServices() {
     KontagentService::reset();
     HTTPDigestAuth::resetShared();
     ProfileServices::reset();
-    RunningLevel::setHook({});
 }
 
 void PlayerDataEnvironment::startServer() {

@@ -1,5 +1,7 @@
 #include "game/profiles/UserProducts.h"
 
+#include "game/GamePlay/Grid.h"
+#include "game/GamePlay/GridData.h"
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/ServerService.h"
@@ -7,7 +9,6 @@
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
 #include "game/profiles/JsonValues.h"
-#include "game/profiles/RunningLevel.h"
 #include "game/profiles/TypedRecord.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
@@ -66,8 +67,8 @@ int UserProducts::getProductQuantity(const std::string& productId) const {
 
 nlohmann::json UserProducts::boosterUsedValues(const std::string& productId) {
     std::string level;
-    if (auto running = RunningLevel::levelId()) {
-        level = std::to_string(*running);
+    if (auto grid = Grid::currentInstance(); grid && grid->gridData) {
+        level = std::to_string(grid->gridData->levelId());
     } else if (auto profile = DataService::refProfile(); profile && profile->progress()) {
         level = std::to_string(profile->progress()->getLastOpenLevel());
     }

@@ -4,7 +4,8 @@
 
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
-#include "game/profiles/RunningLevel.h"
+#include "game/GamePlay/Grid.h"
+#include "game/GamePlay/GridData.h"
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
@@ -108,8 +109,14 @@ TEST_F(UserProductsTest, ABoosterUseReportsTheRunningLevelElseTheLastOpenOne) {
     for (int level = 1; level <= 3; ++level) progress->updateProgress(level, 10, 1);
     EXPECT_EQ(UserProducts::boosterUsedValues("BST_HAMMER"),
               json({{"st1", "BST_HAMMER"}, {"st2", "in_level"}, {"l", "4"}}));
-    RunningLevel::setHook([] { return std::optional<int>(7); });
+    pugi::xml_document level;
+    ASSERT_TRUE(level.load_string("<level id=\"7\" moves=\"20\"/>"));
+    auto grid = Grid::getInstance();
+    grid->gridData = std::make_shared<GridData>();
+    grid->gridData->init(level.child("level"));
     EXPECT_EQ(UserProducts::boosterUsedValues("BST_BOMB")["l"], "7");
+    grid->dispose();
+    EXPECT_EQ(UserProducts::boosterUsedValues("BST_BOMB")["l"], "4");
 }
 
 TEST_F(UserProductsTest, ClearingEmptiesWithoutAnnouncing) {
