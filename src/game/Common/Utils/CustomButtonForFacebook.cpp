@@ -10,9 +10,8 @@
 namespace tozzle {
 
 CustomButtonForFacebook::CustomButtonForFacebook(std::string text, std::optional<SoundEntry> sound)
-    : _sound(sound.value_or(SoundService::SND_CLICK_V1)) {
+    : PressScaledButton(sound) {
     const auto& size = AppConfig::resourceSize();
-    _butContayner = std::make_shared<platform::Sprite>();
     _Button = std::make_shared<platform::Image>(ResourceManager::am().getTexture(BACKGROUND));
     const double bgW = _Button->width(), bgH = _Button->height();
     _butText = std::make_shared<platform::TextField>(bgW - size.scaleFactorMultiplier(LABEL_MARGINS), bgH,
@@ -26,21 +25,7 @@ CustomButtonForFacebook::CustomButtonForFacebook(std::string text, std::optional
 
     _butContayner->addChild(_Button);
     _butContayner->addChild(_butText);
-    addChild(_butContayner);
-    _butContayner->alignPivot();
-    _butContayner->setPosition(_butContayner->width() / 2, _butContayner->height() / 2);
-
-    addEventListener(platform::TouchEvent::TOUCH,
-                     [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
-}
-
-void CustomButtonForFacebook::onTouch(platform::TouchEvent& event) {
-    if (event.getTouch(this, platform::TouchPhase::Began)) {
-        ButtonSound::play(_sound);
-        _butContayner->setScale(CustomButton::PRESS_SCALE);
-    } else if (event.getTouch(this, platform::TouchPhase::Ended)) {
-        _butContayner->setScale(1);
-    }
+    finishContainer();
 }
 
 }  // namespace tozzle

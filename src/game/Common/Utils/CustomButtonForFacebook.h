@@ -10,7 +10,7 @@
 
 #include "game/Services/utils/SoundEntry.h"
 #include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
+#include "game/Common/Utils/PressScaledButton.h"
 #include "platform/display/TextField.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ class TouchEvent;
 
 namespace tozzle {
 
-class CustomButtonForFacebook : public platform::Sprite {
+class CustomButtonForFacebook : public PressScaledButton {
 public:
     static constexpr const char* BACKGROUND = "pop/btn_2";
     static constexpr double LABEL_LEFT = 130;     // design units free left of the label
@@ -29,15 +29,9 @@ public:
     // not loaded (the look-up reports it first).
     explicit CustomButtonForFacebook(std::string text = "", std::optional<SoundEntry> sound = std::nullopt);
 
-    const SoundEntry& sound() const { return _sound; }
-
 private:
-    void onTouch(platform::TouchEvent& event);
-
-    platform::SpritePtr _butContayner;  // pivot at its centre: scaling happens about it
     platform::ImagePtr _Button;
     platform::TextFieldPtr _butText;
-    SoundEntry _sound;
 };
 
 }  // namespace tozzle

@@ -10,9 +10,8 @@ namespace tozzle {
 
 CustomButtonWithIcon::CustomButtonWithIcon(platform::TexturePtr background, std::string text,
                                            platform::TexturePtr icon, std::optional<SoundEntry> sound)
-    : _sound(sound.value_or(SoundService::SND_CLICK_V1)) {
+    : PressScaledButton(sound) {
     const auto& size = AppConfig::resourceSize();
-    _butContayner = std::make_shared<platform::Sprite>();
     _Button = std::make_shared<platform::Image>(std::move(background));
     _butIcon = std::make_shared<platform::Image>(std::move(icon));
     _butText = std::make_shared<platform::TextField>(0, _Button->height(), "", CustomButton::FONT_NAME,
@@ -32,21 +31,7 @@ CustomButtonWithIcon::CustomButtonWithIcon(platform::TexturePtr background, std:
     _butContayner->addChild(_Button);
     _butContayner->addChild(_butIcon);
     _butContayner->addChild(_butText);
-    addChild(_butContayner);
-    _butContayner->alignPivot();
-    _butContayner->setPosition(_butContayner->width() / 2, _butContayner->height() / 2);
-
-    addEventListener(platform::TouchEvent::TOUCH,
-                     [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
-}
-
-void CustomButtonWithIcon::onTouch(platform::TouchEvent& event) {
-    if (event.getTouch(this, platform::TouchPhase::Began)) {
-        ButtonSound::play(_sound);
-        _butContayner->setScale(CustomButton::PRESS_SCALE);
-    } else if (event.getTouch(this, platform::TouchPhase::Ended)) {
-        _butContayner->setScale(1);
-    }
+    finishContainer();
 }
 
 }  // namespace tozzle

@@ -10,7 +10,7 @@
 
 #include "game/Services/utils/SoundEntry.h"
 #include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
+#include "game/Common/Utils/PressScaledButton.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 
@@ -20,7 +20,7 @@ class TouchEvent;
 
 namespace tozzle {
 
-class CustomButtonWithIcon : public platform::Sprite {
+class CustomButtonWithIcon : public PressScaledButton {
 public:
     static constexpr double GAP = 10;  // design units between icon and label
 
@@ -29,16 +29,10 @@ public:
     CustomButtonWithIcon(platform::TexturePtr background, std::string text, platform::TexturePtr icon,
                          std::optional<SoundEntry> sound = std::nullopt);
 
-    const SoundEntry& sound() const { return _sound; }
-
 private:
-    void onTouch(platform::TouchEvent& event);
-
-    platform::SpritePtr _butContayner;  // pivot at its centre: scaling happens about it
     platform::ImagePtr _Button;
     platform::ImagePtr _butIcon;
     platform::TextFieldPtr _butText;
-    SoundEntry _sound;
 };
 
 }  // namespace tozzle
