@@ -325,8 +325,8 @@ void Grid::onLoseNotification() {
 
 // ---- what the level screen, the chain and the effects add -----------------------------------
 // The board calls these at the moments the rules name; the classes behind them (HUD,
-// tutorial, chain list, idle clips, reshuffle, reward drop, key flight) are not part of the
-// board itself.
+// tutorial, idle clips, reshuffle, key flight) are not part of the board itself. The chain,
+// its resolution and the rewards live in GridMoves.cpp.
 
 void Grid::initUI2() {}
 void Grid::showTutorial() {}
@@ -335,19 +335,7 @@ void Grid::startIdleAnimations() {}
 void Grid::reshuffleCheck() {}
 void Grid::stopBoosters() {}
 void Grid::startKeyFlight(GridElement*) {}
-void Grid::createNewItem(int) {}
 void Grid::showSplitClouds(double) {}
-bool Grid::inChain(const GridElement*) const { return false; }
-
-void Grid::dropReward(GridElement* cell, const std::string& kind, int itemType) {
-    // Until the drop animation exists the item takes its new kind and type at once, as the
-    // rules see it the moment a drop starts.
-    const auto& item = cell ? cell->Item() : nullptr;
-    if (!item) return;
-    item->blaster = kind;
-    item->itemType = itemType;
-    item->updateItemSkin();
-}
 
 // ---- disposal -------------------------------------------------------------------------------
 
