@@ -328,14 +328,9 @@ void Grid::onLoseNotification() {
 // tutorial, idle clips, reshuffle, key flight) are not part of the board itself. The chain,
 // its resolution and the rewards live in GridMoves.cpp.
 
-void Grid::initUI2() {}
 void Grid::showTutorial() {}
 void Grid::placeTutorial() {}
-void Grid::startIdleAnimations() {}
-void Grid::reshuffleCheck() {}
 void Grid::stopBoosters() {}
-void Grid::startKeyFlight(GridElement*) {}
-void Grid::showSplitClouds(double) {}
 
 // ---- disposal -------------------------------------------------------------------------------
 
