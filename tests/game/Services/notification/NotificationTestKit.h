@@ -1,8 +1,7 @@
 #pragma once
 // Set-up of the notification tests: the player-data environment (fresh storage, clock,
 // runtime and services), the "en" texts of the bundle, fresh notification service and
-// stand-ins, the profile's notification calls and the current-profile hook wired as the
-// game wires them, and a stepped clock.
+// stand-ins, the current-profile hook wired as the game wires it, and a stepped clock.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,7 +18,6 @@
 #include "game/Services/NotificationService.h"
 #include "game/Services/notification/AirAmazonMessaging.h"
 #include "game/com/Log.h"
-#include "game/profiles/ProfileServices.h"
 #include "game/profiles/UserProfile.h"
 #include "platform/core/MainQueue.h"
 #include "platform/native/AmazonMessagingContext.h"
@@ -39,11 +37,6 @@ protected:
         resetNotifications();
         Log::init();
         loadTexts();
-        ProfileServices::install({
-            [](int id) { NotificationService::removeLocalNotification(id); },
-            [](int type, double seconds) { NotificationService::createLocalNotificarion(type, int(seconds)); },
-            {},
-        });
         DataService::getInstance().setProfileHooks({{}, [] { NotificationService::getInstance().registerDeviceToken(); }});
     }
     ~NotificationTest() override {
