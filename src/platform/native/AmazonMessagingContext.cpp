@@ -6,8 +6,10 @@ namespace platform {
 
 namespace {
 std::shared_ptr<AmazonMessagingContext>& slot() {
-    static std::shared_ptr<AmazonMessagingContext> context;
-    return context;
+    // Never destroyed: the stand-in outlives every static it touches when the process ends
+    // (its timers unregister from the timer list).
+    static auto* context = new std::shared_ptr<AmazonMessagingContext>();
+    return *context;
 }
 }  // namespace
 

@@ -6,8 +6,10 @@ namespace platform {
 
 namespace {
 std::shared_ptr<GcmPush>& slot() {
-    static std::shared_ptr<GcmPush> push;
-    return push;
+    // Never destroyed: the stand-in outlives every static it touches when the process ends
+    // (its timers unregister from the timer list).
+    static auto* push = new std::shared_ptr<GcmPush>();
+    return *push;
 }
 }  // namespace
 

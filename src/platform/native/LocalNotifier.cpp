@@ -10,8 +10,10 @@ namespace platform {
 
 namespace {
 std::shared_ptr<LocalNotifier>& slot() {
-    static std::shared_ptr<LocalNotifier> notifier;
-    return notifier;
+    // Never destroyed: the stand-in outlives every static it touches when the process ends
+    // (its timers unregister from the timer list).
+    static auto* notifier = new std::shared_ptr<LocalNotifier>();
+    return *notifier;
 }
 }  // namespace
 

@@ -12,8 +12,10 @@ namespace platform {
 namespace {
 
 std::shared_ptr<SocialNetwork>& slot() {
-    static std::shared_ptr<SocialNetwork> network;
-    return network;
+    // Never destroyed: the stand-in outlives every static it touches when the process ends
+    // (its timers unregister from the timer list).
+    static auto* network = new std::shared_ptr<SocialNetwork>();
+    return *network;
 }
 
 const nlohmann::json& expiredLogin() {
