@@ -1,12 +1,20 @@
 #include "support/PlayerDataEnvironment.h"
 
+#include <filesystem>
+#include <stdexcept>
+
+#include "game/Common/Resources/ResourceManager.h"
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
+#include "game/Services/Locale.h"
+#include "game/Services/NotificationService.h"
 #include "game/Services/ServerService.h"
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/utils/HTTPDigestAuth.h"
 #include "game/profiles/ProfileServices.h"
+#include "platform/core/MainQueue.h"
+#include "platform/native/LocalNotifier.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Settings.h"
@@ -15,11 +23,26 @@
 
 namespace tozzle::test {
 
-PlayerDataEnvironment::PlayerDataEnvironment() { resetServices(); }
+PlayerDataEnvironment::PlayerDataEnvironment() {
+    resetServices();
+    loadTexts();
+}
 
 PlayerDataEnvironment::~PlayerDataEnvironment() {
     resetServices();
+    Locale::reset();
+    ResourceManager::reset();
     server.stop();
+}
+
+void PlayerDataEnvironment::loadTexts() {
+    auto& am = ResourceManager::am();
+    am.removeByteArray("en_locale");
+    am.enqueue("en_locale", (std::filesystem::path(TOZZLE_BUNDLE_DIR) / "locales/en_US/resources.properties").string());
+    bool done = false;
+    am.loadQueue([&](double ratio) { done = ratio >= 1; });
+    for (int i = 0; i < 100 && !done; ++i) platform::MainQueue::instance().drain();
+    if (!done) throw std::runtime_error("the bundle's texts did not load");
 }
 
 void PlayerDataEnvironment::resetServices() {
@@ -29,6 +52,8 @@ void PlayerDataEnvironment::resetServices() {
     StorageService::reset();
     KontagentService::reset();
     HTTPDigestAuth::resetShared();
+    NotificationService::reset();
+    platform::LocalNotifier::reset();
     ProfileServices::reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A game test environment for the player data: fresh storage, clock and runtime (through
-// GameTestEnvironment), fresh player-data services, and a loopback game server with state
-// that the REST client talks to. restart() is a process killed and started again: what
+// GameTestEnvironment), fresh player-data and notification services, the bundle's texts
+// (which the notifications show), and a loopback game server with state that the REST
+// client talks to. restart() is a process killed and started again: what
 // was flushed stays on disk, everything in memory is gone.
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,7 @@ public:
     static void setRequestTimeout(int seconds);
 
     static void resetServices();
+    static void loadTexts();
 };
 
 }  // namespace tozzle::test

@@ -12,12 +12,6 @@ ProfileServices::Handlers& handlers() {
 void ProfileServices::install(Handlers h) { handlers() = std::move(h); }
 void ProfileServices::reset() { handlers() = {}; }
 
-void ProfileServices::removeLocalNotification(int id) {
-    if (handlers().removeLocalNotification) handlers().removeLocalNotification(id);
-}
-void ProfileServices::createLocalNotification(int id, double seconds) {
-    if (handlers().createLocalNotification) handlers().createLocalNotification(id, seconds);
-}
 void ProfileServices::attributionEvent(const std::string& event) {
     if (handlers().attributionEvent) handlers().attributionEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the profile asks of services that other parts of the game provide: the full-lives
-// local notification and the install-attribution report of the first location unlock.
-// Those services install their handlers here; with none installed the calls do nothing.
+// What the profile asks of the install-attribution service, which is not part of the game
+// yet: the report of the first location unlock. The service installs its handler here;
+// with none installed the report goes nowhere.
 #include <functional>
 #include <string>
 
@@ -9,10 +9,11 @@ namespace tozzle {
 
 class ProfileServices {
 public:
-    static constexpr int LOCAL_FULL_LIVES = 1;   // the full-lives notification's id
-    static constexpr const char* ADX_FIRST_CHAPTER_UNLOCKED = "ADX_FIRST_CHAPTER_UNLOCKED";
+    static constexpr const char* ADX_FIRST_CHAPTER_UNLOCKED = "FirstChapterUnlocked";
 
     struct Handlers {
+        // Unused: the profile reaches the notification service directly now. Kept until the
+        // notification tests stop installing them.
         std::function<void(int id)> removeLocalNotification;
         std::function<void(int id, double seconds)> createLocalNotification;
         std::function<void(const std::string& event)> attributionEvent;
@@ -21,8 +22,6 @@ public:
     static void install(Handlers handlers);
     static void reset();
 
-    static void removeLocalNotification(int id);
-    static void createLocalNotification(int id, double seconds);
     static void attributionEvent(const std::string& event);
 };
 

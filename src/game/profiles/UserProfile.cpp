@@ -6,6 +6,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
+#include "game/Services/NotificationService.h"
 #include "game/Services/ServerService.h"
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
@@ -224,10 +225,11 @@ void UserProfile::livesUpdate() {
 
 void UserProfile::fullLivesNotificationUpdate() {
     reminded_ = true;
-    ProfileServices::removeLocalNotification(ProfileServices::LOCAL_FULL_LIVES);
+    NotificationService::removeLocalNotification(NotificationService::LocalFullLives);
     if (timeact_ > 0) {
         double full = timeact_ + NEXT_LIVES_TIME * (MAX_LIVES - lives_);
-        ProfileServices::createLocalNotification(ProfileServices::LOCAL_FULL_LIVES, full - serverNow() - 1);
+        NotificationService::createLocalNotificarion(NotificationService::LocalFullLives,
+                                                     static_cast<int>(full - serverNow() - 1));
     }
 }
 

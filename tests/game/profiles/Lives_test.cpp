@@ -5,7 +5,8 @@
 
 #include "game/Services/DataService.h"
 #include "game/Services/StorageService.h"
-#include "game/profiles/ProfileServices.h"
+#include "game/Services/NotificationService.h"
+#include "platform/native/LocalNotifier.h"
 #include "game/profiles/TypedRecord.h"
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProfile.h"
@@ -19,22 +20,13 @@ namespace {
 
 using test::PlayerDataEnvironment;
 
-// What the profile asked of the local notifications, in order.
+// The full-lives notification as the device holds it: seconds until it fires, or none.
 struct Reminders {
-    std::vector<double> scheduled;   // seconds ahead of each schedule
-    int removed = 0;
-    Reminders() {
-        ProfileServices::install({
-            [this](int id) {
-                EXPECT_EQ(id, ProfileServices::LOCAL_FULL_LIVES);
-                ++removed;
-            },
-            [this](int id, double seconds) {
-                EXPECT_EQ(id, ProfileServices::LOCAL_FULL_LIVES);
-                scheduled.push_back(seconds);
-            },
-            {},
-        });
+    Reminders() { NotificationService::getInstance().init(); }
+    static std::optional<double> fullLivesIn() {
+        const auto* pending = platform::LocalNotifier::instance().pendingById(NotificationService::LocalFullLives);
+        if (!pending) return std::nullopt;
+        return double(pending->dueMs - platform::Clock::instance().getTimer()) / 1000;
     }
 };
 
@@ -137,16 +129,19 @@ TEST_F(LivesTest, ALostLevelSchedulesTheFullLivesReminder) {
     Reminders reminders;
     auto profile = std::make_shared<UserProfile>();
     profile->livesFreeze(true);
-    EXPECT_TRUE(reminders.scheduled.empty());
+    EXPECT_FALSE(Reminders::fullLivesIn());
     profile->livesFreeze(false);
     profile->setLives(profile->lives() - 1);
-    ASSERT_EQ(reminders.scheduled.size(), 1u);
-    EXPECT_EQ(reminders.scheduled[0], 1799);   // the notification adds its own 2 s
+    EXPECT_EQ(Reminders::fullLivesIn(), 1801);   // one second after the lives are full
 
     // Two lives short: the reminder moves out by one more period.
     PlayerDataEnvironment::advance(300'000);
     profile->setLives(3);
-    EXPECT_EQ(reminders.scheduled.back(), 1800 - 300 + 1800 - 1);
+    EXPECT_EQ(Reminders::fullLivesIn(), 1800 - 300 + 1800 + 1);
+
+    // Refilled by a purchase: no reminder left.
+    profile->setLives(5);
+    EXPECT_FALSE(Reminders::fullLivesIn());
 }
 
 TEST_F(LivesTest, ThreeHoursAwayFillTheLivesAndDropTheReminder) {
@@ -164,13 +159,13 @@ TEST_F(LivesTest, ThreeHoursAwayFillTheLivesAndDropTheReminder) {
     env.restart();
 
     Reminders reminders;
+    NotificationService::createLocalNotificarion(NotificationService::LocalFullLives, 600);   // left from before
     auto profile = UserProfile::create("p1", nullptr, false);
     EXPECT_EQ(profile->lives(), 5);
     EXPECT_EQ(profile->timeact(), 0);
     EXPECT_EQ(profile->newLivesTime(), 0);
     profile->startTimer();
-    EXPECT_GE(reminders.removed, 1);
-    EXPECT_TRUE(reminders.scheduled.empty());
+    EXPECT_FALSE(Reminders::fullLivesIn());
 }
 
 TEST_F(LivesTest, TheRefillGoesOnAcrossARestart) {
