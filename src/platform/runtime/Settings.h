@@ -36,9 +36,9 @@ struct AttributionSettings {
 };
 
 struct AdsSettings {
-    std::string androidAppId;             // interstitial ads on Android and Kindle
+    std::string androidAppId;             // secret: interstitial ads on Android and Kindle
     std::string androidAppSignature;      // secret
-    std::string iosAppId;
+    std::string iosAppId;                 // secret
     std::string iosAppSignature;          // secret
 };
 
