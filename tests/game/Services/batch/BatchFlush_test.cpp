@@ -44,7 +44,8 @@ TEST_F(BatchFlushTest, MixedAcknowledgementCodes) {
     const std::vector<json> codes = {"200", 500, 404, "429", 503, 201, nullptr};
     json first = json::array();
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        json item{{"id", ids[i]}};
+        // The sixth id comes back as a number: it still names its entry.
+        json item{{"id", i == 5 ? json(std::stoull(ids[i])) : json(ids[i])}};
         if (!codes[i].is_null()) item["code"] = codes[i];
         first.push_back(item);
     }
