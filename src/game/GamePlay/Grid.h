@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/Geometry.h"
 #include "platform/display/DelayedCall.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Sprite.h"
@@ -26,6 +27,7 @@ namespace tozzle {
 class GridData;
 class GridElement;
 class ItemSample;
+class SoundEntry;
 
 class Grid : public platform::Sprite {
 public:
@@ -147,6 +149,30 @@ public:
     // Repairs a board that offers no chain of three.
     void reshuffleCheck();
 
+    // ---- drawing a chain (GridMoves.cpp) -----------------------------------------------------
+    // The board's touches: refused once the level's end is decided and while a tall board
+    // scrolls; the rest goes to the chain selection.
+    void touchHandler(platform::Event& event);
+    // One drawing step at a point in the board's own unscaled units.
+    void beginSelect(const platform::Point& point);
+    // May this cell follow the chain's last cell.
+    bool checkForPush(GridElement* cell);
+    // A chain cell other than this one holds a colour bomb.
+    bool existanotherColorBomb(GridElement* cell);
+    void setColorBombExplodeColor();
+    // The drawing sound for the chain's length, `back` steps fewer.
+    const SoundEntry& getSoundForSelect(int back = 0);
+    // The sound of a chain about to reach a reward threshold.
+    void playBoosterSound();
+    // "hor", "vert" or "diag": the chain's last step.
+    std::string getLastDirection();
+    // Every item drops its ropes and chain mark.
+    void unselectAll();
+    // Every item of a playable cell is redrawn.
+    void showHidedElements();
+    // Runs the rest steps now, for a move after which nothing falls.
+    void recheckEndGame();
+
     void dispose() override;
 
 private:
@@ -155,6 +181,10 @@ private:
     void showSplitClouds(double windowHeight);
     void dropReward(GridElement* cell, const std::string& kind, int itemType);
     bool inChain(const GridElement* cell) const;
+    // The chain's touch listener and the chain and resolver of this level, made and dropped
+    // with the board.
+    void initMoves();
+    void disposeMoves();
     void onScrollEnd();
     void redeliver();
     bool isTall() const;
