@@ -12,7 +12,6 @@
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/utils/HTTPDigestAuth.h"
-#include "game/profiles/ProfileServices.h"
 #include "platform/core/MainQueue.h"
 #include "platform/native/LocalNotifier.h"
 #include "platform/net/HttpLoader.h"
@@ -54,7 +53,6 @@ void PlayerDataEnvironment::resetServices() {
     HTTPDigestAuth::resetShared();
     NotificationService::reset();
     platform::LocalNotifier::reset();
-    ProfileServices::reset();
 }
 
 void PlayerDataEnvironment::startServer() {

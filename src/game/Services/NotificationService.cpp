@@ -22,10 +22,6 @@ namespace {
 
 constexpr int SECONDS_PER_DAY = 86400;
 
-// One device model has its local notifications switched off; the desktop stands in for it
-// through the device's settings.
-bool localNotificationsEnabled() { return platform::Settings::instance().device.localNotifications; }
-
 }  // namespace
 
 NotificationService& NotificationService::getInstance() { return Singleton<NotificationService>::instance(); }
@@ -43,7 +39,7 @@ void NotificationService::init() {
 }
 
 void NotificationService::resetLocalNotification() {
-    if (!_localNotifications && localNotificationsEnabled()) {
+    if (!_localNotifications && AppConfig::isEnableLocalNotification()) {
         auto notifier = platform::LocalNotifier::shared();
         if (notifier->isSupported()) {
             _localNotifications = std::move(notifier);

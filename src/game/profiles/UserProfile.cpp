@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Common/Configs/AppConfig.h"
+#include "game/Services/AdxAdvertising.h"
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/NotificationService.h"
@@ -12,7 +13,6 @@
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
 #include "game/profiles/JsonValues.h"
-#include "game/profiles/ProfileServices.h"
 #include "game/profiles/TypedRecord.h"
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProducts.h"
@@ -270,7 +270,7 @@ void UserProfile::unlockNextChapter(const std::string&) {
         progress_->refreshAllProgress();
     }
     if (inbox_) inbox_->hideUnlockGifts();
-    ProfileServices::attributionEvent(ProfileServices::ADX_FIRST_CHAPTER_UNLOCKED);
+    AdxAdvertising::sendEvent(AdxAdvertising::ADX_FIRST_CHAPTER_UNLOCKED);
     std::string last = std::to_string(progress_ ? progress_->getLastOpenLevel() : 0);
     KontagentService::sendEvent2(EVT_NAME_CHAPTER_UNLOCK,
                                  {{"st1", std::to_string(unlockedLocations_)}, {"st3", last}, {"l", last}});

@@ -5,7 +5,8 @@
 
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
-#include "game/profiles/ProfileServices.h"
+#include "game/Services/AdxAdvertising.h"
+#include "platform/native/AdxExtension.h"
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
@@ -214,10 +215,11 @@ TEST_F(UserProfileTest, OpenLocationsPassToTheProgressWithoutEventOrFlush) {
 }
 
 TEST_F(UserProfileTest, UnlockingTheNextChapter) {
-    std::vector<std::string> attribution;
+    env.useDevice("android");  // install attribution reports on Android only
+    AdxAdvertising::reset();
+    platform::AdxExtension::reset();
     auto profile = UserProfile::create("p1", nullptr, false);
     DataService::getInstance().setCurrentProfile(profile);
-    ProfileServices::install({{}, {}, [&](const std::string& e) { attribution.push_back(e); }});
     auto progress = UserProgress::create("p1", false);
     profile->setProgress(progress);
     for (int level = 1; level <= 30; ++level) progress->updateProgress(level, 10, 1);
@@ -240,7 +242,8 @@ TEST_F(UserProfileTest, UnlockingTheNextChapter) {
     EXPECT_TRUE(inbox->hasInIgnoreInInbox("u2"));
     EXPECT_FALSE(inbox->hasInIgnoreInInbox("l1"));
     EXPECT_EQ(inbox->messageCount(), 1);
-    EXPECT_EQ(attribution, std::vector<std::string>{ProfileServices::ADX_FIRST_CHAPTER_UNLOCKED});
+    EXPECT_EQ(platform::AdxExtension::instance()->argsOf("sendEvent"),
+              std::vector<nlohmann::json>{nlohmann::json::array({"FirstChapterUnlocked", "", ""})});
     const auto& queue = BatchRequestService::getInstance().queue("p1");
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue[0].uri, "/v0.3/user/p1/chapters/3");

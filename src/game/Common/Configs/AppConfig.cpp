@@ -38,6 +38,7 @@ struct State {
     const ResourceSize* resourceSize = &ResourceSize::SD;
     bool isIOS = false, isAndroid = false, isKindle = false;
     bool isAppActive = true;
+    bool isEnableLocalNotification = true;
     int currentPlace = 0;
 };
 
@@ -56,6 +57,7 @@ State& state() {
         fresh.restVersion = "v0.3/";
         fresh.host = settings.server.host;
         fresh.restPassword = settings.server.password;
+        fresh.isEnableLocalNotification = settings.device.localNotifications;
         s = std::move(fresh);
         // Controls of the kit that get no text renderer of their own draw in the game's font.
         platform::TextRenderer::setDefaultFactory([] {
@@ -90,6 +92,8 @@ void AppConfig::deviceIdentification() {
 
 bool AppConfig::isAppActive() { return state().isAppActive; }
 void AppConfig::setIsAppActive(bool active) { state().isAppActive = active; }
+bool AppConfig::isEnableLocalNotification() { return state().isEnableLocalNotification; }
+void AppConfig::setIsEnableLocalNotification(bool enabled) { state().isEnableLocalNotification = enabled; }
 bool AppConfig::isIOS() { return state().isIOS; }
 bool AppConfig::isAndroid() { return state().isAndroid; }
 bool AppConfig::isKindle() { return state().isKindle; }

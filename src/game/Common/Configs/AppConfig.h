@@ -30,6 +30,10 @@ public:
 
     static bool isAppActive();
     static void setIsAppActive(bool active);
+    // Local notifications: on, unless the device's settings switch them off (one device
+    // model cannot show them).
+    static bool isEnableLocalNotification();
+    static void setIsEnableLocalNotification(bool enabled);
     static bool isIOS();
     static bool isAndroid();
     static bool isKindle();

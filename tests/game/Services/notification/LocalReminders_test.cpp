@@ -135,7 +135,7 @@ TEST_F(LocalRemindersTest, NothingIsScheduledWhereLocalNotificationsAreOff) {
     };
     for (const auto& c : cases) {
         resetNotifications();
-        platform::Settings::instance().device.localNotifications = c.deviceSwitch;
+        AppConfig::setIsEnableLocalNotification(c.deviceSwitch);
         if (!c.supported) notifier().script("isSupported", platform::NativeOutcome::Failure);
         NotificationService::getInstance().init();
         NotificationService::createLocalNotificarion(NotificationService::LocalFullLives, 100);
