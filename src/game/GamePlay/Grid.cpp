@@ -89,6 +89,7 @@ void Grid::initGrid(const pugi::xml_node& level, const std::string& runedFromVal
     for (auto& cell : gridCeils) cell->addItem();
 
     addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event& e) { updateCeils(e); });
+    initMoves();
     initUI2();
 }
 
@@ -357,6 +358,7 @@ void Grid::dispose() {
     freeItempPredefinite.clear();
     lastRow.clear();
     topRow.clear();
+    disposeMoves();
     for (auto& cell : gridCeils) cell->dispose();
     gridCeils.clear();
     if (slot().get() == this) slot().reset();

@@ -1,0 +1,22 @@
+#pragma once
+// The horizontal line blaster: its arrows sweep the same row as the cell.
+#include <memory>
+
+#include "game/GamePlay/Elements/Blasters/blasterCross.h"
+
+namespace tozzle {
+
+class blasterCrossHorizontal : public blasterCross {
+public:
+    // Makes the line on the cell, puts it on the board's effects layer and starts it.
+    static std::shared_ptr<blasterCrossHorizontal> create(GridElement* cell);
+
+    using blasterCross::blasterCross;
+    void placeArrows() override;
+
+protected:
+    bool isHorizontal() const override { return true; }
+    std::vector<GridElement*> getKilltargets() override;
+};
+
+}  // namespace tozzle
