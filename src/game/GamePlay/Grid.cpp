@@ -308,31 +308,6 @@ GridElement* Grid::getFreeItem() {
     return candidates[MathUtils::randomInt(0, static_cast<int>(candidates.size()))];
 }
 
-// ---- the level's end ------------------------------------------------------------------------
-
-void Grid::onWinNotification(int delay) {
-    END_GAME = true;
-    if (delay != 0) {
-        gameplayJuggler->delayCall([this] { onWinNotification(0); }, delay);
-        return;
-    }
-    // The win notice itself comes with the level's notices.
-}
-
-void Grid::onLoseNotification() {
-    END_GAME = true;
-    // The lose notice itself comes with the level's notices.
-}
-
-// ---- what the level screen, the chain and the effects add -----------------------------------
-// The board calls these at the moments the rules name; the classes behind them (HUD,
-// tutorial, idle clips, reshuffle, key flight) are not part of the board itself. The chain,
-// its resolution and the rewards live in GridMoves.cpp.
-
-void Grid::showTutorial() {}
-void Grid::placeTutorial() {}
-void Grid::stopBoosters() {}
-
 // ---- disposal -------------------------------------------------------------------------------
 
 void Grid::dispose() {
