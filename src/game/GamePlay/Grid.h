@@ -173,6 +173,28 @@ public:
     // Runs the rest steps now, for a move after which nothing falls.
     void recheckEndGame();
 
+    // ---- the level's end (GridEnd.cpp) -------------------------------------------------------
+    // The win, lose and bonus notices on screen, none at the start.
+    platform::DisplayObjectPtr winNotice, loseNotice, splashNotice;
+    // The decision after a win (exit or bonus) has been taken; the bonus phase runs. Both
+    // live as long as the level.
+    bool showSplash = false;
+    bool splashTime = false;
+    // The bonus notice after `delay` seconds.
+    void onSplashTimeNotification(int delay = 0);
+    // Builds the level result and dispatches EXIT_GRID with it; changes nothing on the board.
+    void onExit(const std::string& status);
+    // A resolution pass of the level's end: its end-of-level step, then the resolver's pass.
+    void endGamePass();
+    // The end-of-level step of a pass; true when the pass ends here (blasters were fired).
+    bool endGameStep();
+    // Line and bomb blasters (and colour bombs, when asked) not yet fired, in board order.
+    std::vector<GridElement*> getAllEndGameBlasters(bool colorBombs);
+    void activateBoosters(const std::vector<GridElement*>& cells);
+    // One wave of bonus drops.
+    void createBoosters();
+    void addOneByOne(bool last);
+
     void dispose() override;
 
 private:
