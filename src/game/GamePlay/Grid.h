@@ -180,6 +180,9 @@ public:
     // live as long as the level.
     bool showSplash = false;
     bool splashTime = false;
+    // The level's end is a win: only then does a pass run the end-of-level step, so a pass
+    // after a loss can never end the level as won.
+    bool levelWon = false;
     // The bonus notice after `delay` seconds.
     void onSplashTimeNotification(int delay = 0);
     // Builds the level result and dispatches EXIT_GRID with it; changes nothing on the board.
@@ -194,6 +197,8 @@ public:
     // One wave of bonus drops.
     void createBoosters();
     void addOneByOne(bool last);
+    // Disposal: the tutorial step and the notices on screen go, the balloons with the win notice.
+    void disposeNotices();
 
     void dispose() override;
 
