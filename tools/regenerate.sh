@@ -14,8 +14,9 @@ fi
 FONT=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 BUILD=build/generators
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOZZLE_TESTS=OFF -DTOZZLE_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target locale_gen font_gen sound_gen art_gen
+cmake --build "$BUILD" --target locale_gen font_gen sound_gen art_gen level_gen
 "$BUILD"/tools/locale_gen tools/locale_gen/texts_en.properties bundle
 "$BUILD"/tools/font_gen "$FONT" tools/locale_gen/texts_en.properties bundle
 "$BUILD"/tools/sound_gen bundle
+"$BUILD"/tools/level_gen bundle
 "$BUILD"/tools/art_gen "$FONT" bundle docs/atlases.png
