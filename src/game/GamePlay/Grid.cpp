@@ -314,10 +314,10 @@ void Grid::dispose() {
     if (isDisposed()) return;
     auto keepAlive = shared_from_this();  // the singleton may hold the last reference
     stopObjectTw.cancel();
-    if (uiTutotial) {
-        uiTutotial->removeFromParent(true);
-        uiTutotial.reset();
-    }
+    // The level's resolver and chain go first, so nothing of them outlives the board; then
+    // the tutorial step and the notices on screen.
+    disposeMoves();
+    disposeNotices();
     gridData->dispose();
     for (auto* layer : {&uiBackLayer, &uiFrontLayer})
         if (*layer) {
@@ -333,7 +333,6 @@ void Grid::dispose() {
     freeItempPredefinite.clear();
     lastRow.clear();
     topRow.clear();
-    disposeMoves();
     for (auto& cell : gridCeils) cell->dispose();
     gridCeils.clear();
     if (slot().get() == this) slot().reset();
