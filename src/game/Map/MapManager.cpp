@@ -10,4 +10,7 @@ std::shared_ptr<MapManager> MapManager::getInstance() { return Singleton<MapMana
 
 void MapManager::reset() { Singleton<MapManager>::reset(); }
 
+// No page is ever built yet.
+void MapManager::disposeCurrentPage() {}
+
 }  // namespace tozzle

@@ -1,6 +1,6 @@
 #pragma once
 // The world map at the bottom of the root. For now an empty container with its level-touch
-// event type; the map issue builds the map itself.
+// event type and the page call the scene flow makes; the map issue builds the map itself.
 #include <memory>
 
 #include "platform/display/Sprite.h"
@@ -14,6 +14,9 @@ public:
     static std::shared_ptr<MapManager> getInstance();
     static void reset();  // tests
     MapManager();
+
+    // Frees the map page that is built; nothing while the map has none.
+    void disposeCurrentPage();
 };
 
 }  // namespace tozzle
