@@ -24,6 +24,8 @@
 
 namespace tozzle {
 
+class GamePlayBackLayer;
+class GamePlayFrontLayer;
 class GridData;
 class GridElement;
 class ItemSample;
@@ -92,7 +94,11 @@ public:
     std::deque<Reward> createItemBoofer;
 
     // ---- level screen and result -------------------------------------------------------------
+    // Under the board (a GamePlayBackLayer: background, back clouds) and over it (a
+    // GamePlayFrontLayer: the HUD, front clouds, key flights); made by initUI2.
     platform::SpritePtr uiBackLayer, uiFrontLayer;
+    GamePlayBackLayer* backLayer() const;
+    GamePlayFrontLayer* frontLayer() const;
     struct BoosterCount {
         int used = 0;
         int bought = 0;
