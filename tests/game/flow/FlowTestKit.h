@@ -30,6 +30,8 @@
 #include "game/Services/SoundService.h"
 #include "game/Services/UpdateService.h"
 #include "game/Services/kontagent/KontagentService.h"
+#include "game/Ui/map/SideBarControl.h"
+#include "game/Ui/map/SplashMenu.h"
 #include "platform/core/MainQueue.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Stage.h"
@@ -122,11 +124,23 @@ protected:
         env.server.reply("GET", "promo", testsupport::GameReply::properties(items));
     }
 
+    // The device's screen, before start().
+    static void useScreen(int width, int height) {
+        platform::Runtime::instance().configure(platform::DeviceProfile::byName("ios"), {width, height});
+    }
+    // A memory surface the size of the screen, on which textures are made.
+    static std::shared_ptr<platform::SdlRenderBackend> headless() {
+        auto made = platform::SdlRenderBackend::createHeadless(WIDTH, HEIGHT);
+        if (made) made->makeCurrent();
+        return made;
+    }
+    // Starts the application; it draws its frames into the surface only when `draws` is set
+    // (the software renderer cannot draw a turned display into the unturned surface).
     void start() {
-        if (!backend) backend = platform::SdlRenderBackend::createHeadless(WIDTH, HEIGHT);
+        if (!backend) backend = headless();
         ASSERT_TRUE(backend);
         backend->makeCurrent();
-        starter = std::make_unique<MobileStarter>(backend.get());
+        starter = std::make_unique<MobileStarter>(draws ? backend.get() : nullptr);
         starter->start();
     }
 
@@ -205,6 +219,7 @@ protected:
     void saveScreenshot(const std::string& name) {
         const char* dir = std::getenv("TOZZLE_SCREENSHOT_DIR");
         if (!dir || !*dir) return;
+        ASSERT_TRUE(draws);
         starter->engine().render();
         EXPECT_TRUE(platform::Screenshot::save(*backend, (std::filesystem::path(dir) / name).string()));
     }
@@ -214,6 +229,7 @@ protected:
     std::shared_ptr<platform::SdlRenderBackend> backend;
     std::unique_ptr<MobileStarter> starter;
     std::function<void()> onFrame;
+    bool draws = false;
 };
 
 }  // namespace tozzle::test

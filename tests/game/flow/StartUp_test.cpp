@@ -67,6 +67,7 @@ TEST_F(StartUpTest, ServerUpLoadsTheGroupsInOrderBehindTheLogoScreenAndShowsTheS
     serverUp();
     replyPromo(nlohmann::json::array());
     watchLogoProgress();
+    draws = true;
     start();
     ASSERT_TRUE(runUntil([&] { return splashUp(); }));
     expectSplash();
@@ -191,8 +192,7 @@ TEST_F(StartUpTest, AnUpdateFetchThatNeverAnswersEndsAtTheTimeOut) {
 
 TEST_F(StartUpTest, LoadsThatNeverAnswerEndAtTheirTimeOuts) {
     serverDown();
-    backend = platform::SdlRenderBackend::createHeadless(WIDTH, HEIGHT);
-    backend->makeCurrent();
+    backend = headless();
     bool loaded = false;
     // Every group is in memory already, so only the loads' answers are missing.
     ResourceManager::Instance().LoadResource({ResourceGroup::LOGO, ResourceGroup::COMMON, ResourceGroup::XMLS,
