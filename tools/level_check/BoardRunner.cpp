@@ -1,0 +1,324 @@
+#include "BoardRunner.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "TutorialSteps.h"
+#include "game/ActionsFlow.h"
+#include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Resources/ResourceManager.h"
+#include "game/Common/Utils/MathUtils.h"
+#include "game/GamePlay/Elements/GridElement.h"
+#include "game/GamePlay/Elements/ItemSample.h"
+#include "game/GamePlay/Grid.h"
+#include "game/GamePlay/GridData.h"
+#include "game/GamePlay/ItemSelector.h"
+#include "game/GamePlay/ItemsCons.h"
+#include "game/Services/CrashReporting.h"
+#include "game/Services/SoundService.h"
+#include "game/com/Log.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/MainQueue.h"
+#include "platform/display/Engine.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchProcessor.h"
+#include "platform/net/HttpLoader.h"
+#include "platform/render/SdlRenderBackend.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Settings.h"
+#include "platform/storage/LocalStorage.h"
+#include "platform/storage/StorageFolder.h"
+
+using tozzle::Grid;
+using tozzle::GridData;
+using tozzle::GridElement;
+
+namespace levelcheck {
+
+namespace {
+
+constexpr int kSettleFrames = 4000;  // game time to come to rest after a move: 200 s at 0.05 s
+constexpr int kMaxMovesPerGame = 400;
+constexpr int kMaxRefusals = 5;
+
+void resetProcessState() {
+    tozzle::CrashReporting::reset();
+    tozzle::Log::reset();
+    platform::HttpLoader::resetShared();
+    platform::LocalStorage::reset();
+    platform::MainQueue::reset();
+    platform::Settings::reset();
+    platform::Runtime::reset();
+    platform::Clock::reset();
+    tozzle::AppConfig::reset();
+}
+
+}  // namespace
+
+BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : frameSeconds_(frameSeconds) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    storage_ = std::filesystem::temp_directory_path() / ("tozzle-level-check-" + platform::Crypto::randomHex(8));
+    std::filesystem::create_directories(storage_);
+    resetProcessState();
+    platform::StorageFolder::setPath(storage_);
+    const auto& profile = platform::DeviceProfile::byName("desktop");
+    platform::Runtime::instance().configure(profile, profile.screen);
+    tozzle::AppConfig::reset();
+    tozzle::AppConfig::deviceIdentification();
+
+    backend_ = platform::SdlRenderBackend::createHeadless(1024, 768);
+    if (!backend_) throw std::runtime_error("headless render backend could not be created");
+    backend_->makeCurrent();
+    engine_ = std::make_unique<platform::Engine>(platform::Engine::RootFactory{}, backend_.get(),
+                                                 platform::Rectangle{0, 0, 1024, 768}, "headless");
+    engine_->start();
+    engine_->nextFrame(0);
+
+    if (!bundleDir.empty()) {
+        auto& am = tozzle::ResourceManager::am();
+        const std::string dir = bundleDir + "/assets/game_play/";
+        for (std::string name : {"game_play_0", "group_0", "group_1", "group_2"}) {
+            am.enqueue(name, dir + name + "_SD.png");
+            am.enqueue(name + "XML", dir + name + "_SD.xml");
+        }
+        bool done = false;
+        am.loadQueue([&](double r) { done = r >= 1; });
+        for (int i = 0; i < 1000 && !done; ++i) platform::MainQueue::instance().drain();
+        if (!done) throw std::runtime_error("the board's art did not load from " + dir);
+    }
+}
+
+BoardRunner::~BoardRunner() {
+    stop();
+    tozzle::ActionsFlow::reset();
+    tozzle::SoundService::reset();
+    tozzle::ResourceManager::reset();
+    engine_.reset();
+    backend_.reset();
+    resetProcessState();
+    platform::StorageFolder::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(storage_, ec);
+}
+
+bool BoardRunner::start(const std::string& levelXml, std::uint64_t seed) {
+    stop();
+    tozzle::MathUtils::setSeed(seed);
+    pugi::xml_document doc;
+    if (!doc.load_string(levelXml.c_str())) return false;
+    grid_ = Grid::getInstance();
+    grid_->initGrid(doc.document_element(), "map");
+    holder_ = std::make_shared<platform::Sprite>();
+    holder_->addChild(grid_);
+    engine_->stage().addChild(holder_);
+    return true;
+}
+
+void BoardRunner::stop() {
+    if (grid_) grid_->dispose();
+    if (holder_) holder_->removeFromParent(true);
+    holder_.reset();
+    grid_.reset();
+}
+
+void BoardRunner::frame() { engine_->advanceTime(frameSeconds_); }
+
+bool BoardRunner::atRest() const {
+    if (tozzle::ItemSelector::isBusy() || !grid_->ifStageStable() || grid_->gridTween) return false;
+    if (grid_->y() != grid_->finalGridY || grid_->sfxLayer->numChildren() > 0) return false;
+    // Cells under ice, boxes, cans or trees may stay empty until those go; the board is at
+    // rest when no empty cell can take an item any more.
+    for (const auto& c : grid_->gridCeils) {
+        if (!c->isPlayable()) continue;
+        if (!c->Item()) {
+            if (c->_generator || c->checkPosition()) return false;
+            continue;
+        }
+        if (c->Item()->onTransform || !c->Item()->visible()) return false;
+    }
+    return true;
+}
+
+bool BoardRunner::rest(int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (atRest()) return true;
+        frame();
+    }
+    return atRest();
+}
+
+bool BoardRunner::drawChain(const std::vector<int>& cells) {
+    const double h = grid_->gridCeilSize / 2;
+    auto& touches = engine_->touchProcessor();
+    platform::Point p;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const GridElement* c = grid_->gridCeils.at(cells[i]).get();
+        p = grid_->localToGlobal({c->_xTexture + h, c->_yTexture + h});
+        touches.enqueue(0, i == 0 ? platform::TouchPhase::Began : platform::TouchPhase::Moved, p.x, p.y);
+        frame();
+    }
+    touches.enqueue(0, platform::TouchPhase::Ended, p.x, p.y);
+    frame();
+    return rest(kSettleFrames);
+}
+
+bool BoardRunner::won() const {
+    const GridData& d = *grid_->gridData;
+    const bool objects = d.goalBreakWall() > 0 || d.goalBreakKeys() > 0 || d.goalBreakGrass() > 0 || d.goalWateringTrees() > 0;
+    if (!objects) return d.points() >= d.goalPoints();
+    return d.breakWalls() >= d.goalBreakWall() && d.breakKeys() >= d.goalBreakKeys() &&
+           d.breakGrass() >= d.goalBreakGrass() && d.wateringTrees() >= d.goalWateringTrees();
+}
+
+BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t seed) {
+    Game game;
+    if (!start(levelXml, seed)) {
+        game.stuck = true;
+        game.stuckReason = "the level element does not parse";
+        return game;
+    }
+    if (!rest(kSettleFrames)) {
+        game.stuck = true;
+        game.stuckReason = "the board did not come to rest after it was built";
+        stop();
+        return game;
+    }
+    game.settled = true;
+    GridData& data = *grid_->gridData;
+
+    // The tutorial's gating. Until the board runs it itself, it is mirrored here at the
+    // moment the board would run it: once at the start and right after each counted move,
+    // before that move's reward is placed.
+    std::vector<TutorialStep> steps;
+    for (const auto& id : data.tutorialId)
+        if (!id.empty())
+            if (auto step = TutorialSteps::find(GridData::toInt(id))) steps.push_back(*step);
+    const bool boardGates = grid_->uiTutotial != nullptr;
+    std::size_t shown = 0;
+    auto showNext = [&] {
+        grid_->removeMin = 3;
+        if (shown < steps.size()) {
+            grid_->removeMin = steps[shown].removeMin;
+            if (steps[shown].rewardCell >= 0 && steps[shown].rewardCell < static_cast<int>(grid_->gridCeils.size()))
+                grid_->freeItempPredefinite.push_back(grid_->gridCeils[steps[shown].rewardCell].get());
+        }
+        ++shown;
+    };
+    platform::ListenerHandle gate;
+    int lastMoves = data.moves();
+    if (!boardGates && !steps.empty()) {
+        showNext();
+        gate = data.addEventListener(GridData::CHANGE_MOVES, [&](platform::Event&) {
+            if (data.moves() < lastMoves && shown <= steps.size()) showNext();
+            lastMoves = data.moves();
+        });
+    }
+
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const TutorialStep& step = steps[k];
+        const std::string name = "step " + std::to_string(step.id);
+        std::vector<int> chain;
+        if (step.area) {
+            std::vector<int> cells = step.path;
+            cells.insert(cells.end(), step.unlocked.begin(), step.unlocked.end());
+            chain = ChainBot::findWithin(*grid_, cells, step.removeMin);
+            if (chain.empty()) game.tutorialIssues.push_back(name + ": no chain of " + std::to_string(step.removeMin) + " inside its cells");
+        } else {
+            int colour = 0;
+            bool bomb = false;
+            for (int id : step.path) {
+                if (id >= static_cast<int>(grid_->gridCeils.size())) {
+                    game.tutorialIssues.push_back(name + ": cell " + std::to_string(id) + " lies outside the board");
+                    chain.clear();
+                    break;
+                }
+                const GridElement* c = grid_->gridCeils[id].get();
+                if (c->Item() && c->Item()->itemType == tozzle::ItemsCons::KEY) continue;  // left off the path
+                if (!chain.empty()) {
+                    const GridElement* last = grid_->gridCeils[chain.back()].get();
+                    if (std::find(last->neighbors.begin(), last->neighbors.end(), c) == last->neighbors.end()) {
+                        game.tutorialIssues.push_back(name + ": cell " + std::to_string(id) + " is no neighbour of the cell before it");
+                        chain.clear();
+                        break;
+                    }
+                }
+                if (!ChainBot::mayFollow(c, colour, bomb)) {
+                    game.tutorialIssues.push_back(name + ": cell " + std::to_string(id) + " does not continue the chain");
+                    chain.clear();
+                    break;
+                }
+                const int type = c->Item()->itemType;
+                if (type == tozzle::ItemsCons::COLOR_BOMB) bomb = true; else colour = type;
+                chain.push_back(id);
+            }
+            if (!chain.empty() && static_cast<int>(chain.size()) < step.removeMin) {
+                game.tutorialIssues.push_back(name + ": its path of " + std::to_string(chain.size()) + " is shorter than " + std::to_string(step.removeMin));
+                chain.clear();
+            }
+        }
+        if (chain.empty()) break;
+        const int before = data.moves();
+        if (!drawChain(chain)) {
+            game.stuck = true;
+            game.stuckReason = name + ": the board did not come to rest";
+            break;
+        }
+        if (data.moves() != before - 1) {
+            game.tutorialIssues.push_back(name + ": its chain did not count as a move");
+            break;
+        }
+        if (grid_->END_GAME) break;
+    }
+    if (!boardGates && !steps.empty()) {
+        gate.remove();
+        grid_->removeMin = 3;
+        grid_->freeItempPredefinite.clear();
+    }
+
+    // The bot plays on after a win until the budget is spent, as the end of a level turns the
+    // moves left into points: the stars are those of the whole budget.
+    ChainBot bot(seed * 7919 + 17);
+    int refusals = 0;
+    for (int move = 0; !game.stuck && data.moves() > 0 && move < kMaxMovesPerGame; ++move) {
+        if (grid_->END_GAME) {
+            if (!game.won && won()) {
+                game.won = true;
+                game.movesLeft = data.moves();
+            }
+            if (!game.won) break;
+            grid_->END_GAME = false;
+        }
+        const auto chain = bot.pick(*grid_, grid_->removeMin);
+        if (chain.empty()) {
+            game.stuck = true;
+            game.stuckReason = "no chain on a board at rest";
+            break;
+        }
+        const int before = data.moves();
+        if (!drawChain(chain)) {
+            game.stuck = true;
+            game.stuckReason = "the board did not come to rest after a move";
+            break;
+        }
+        if (data.moves() == before && !grid_->END_GAME && ++refusals > kMaxRefusals) {
+            game.stuck = true;
+            game.stuckReason = "legal chains are refused";
+        }
+    }
+    game.ended = grid_->END_GAME || game.won;
+    if (!game.won && won()) {
+        game.won = true;
+        game.movesLeft = data.moves();
+    }
+    game.stars = game.won ? data.getKeys() : 0;
+    stop();
+    return game;
+}
+
+}  // namespace levelcheck

@@ -1,0 +1,64 @@
+#pragma once
+// One headless display engine with the board's art, on which levels are started as the
+// scene flow starts them and played to their end: first the level's tutorial steps, drawn
+// along their cells, then chains the bot picks. Chains go in as a finger drawn through cell
+// centres on the stage, so they pass the board's own touch gate and chain rules.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChainBot.h"
+
+namespace platform {
+class Engine;
+class SdlRenderBackend;
+class Sprite;
+}  // namespace platform
+
+namespace tozzle {
+class Grid;
+}
+
+namespace levelcheck {
+
+class BoardRunner {
+public:
+    BoardRunner(const std::string& bundleDir, double frameSeconds);
+    ~BoardRunner();
+    BoardRunner(const BoardRunner&) = delete;
+    BoardRunner& operator=(const BoardRunner&) = delete;
+
+    struct Game {
+        bool settled = false;  // built and came to rest
+        bool ended = false;    // the board decided the level's end
+        bool won = false;
+        bool stuck = false;
+        std::string stuckReason;
+        int stars = 0;
+        int movesLeft = 0;
+        std::vector<std::string> tutorialIssues;
+    };
+    // Plays one game of a level element (its text) with that seed.
+    Game play(const std::string& levelXml, std::uint64_t seed);
+
+private:
+    bool start(const std::string& levelXml, std::uint64_t seed);
+    void stop();
+    void frame();
+    bool atRest() const;
+    bool rest(int limit);
+    // Draws the chain and waits for the board; false when the board did not come to rest.
+    bool drawChain(const std::vector<int>& cells);
+    bool won() const;
+
+    std::filesystem::path storage_;
+    std::shared_ptr<platform::SdlRenderBackend> backend_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::shared_ptr<platform::Sprite> holder_;
+    std::shared_ptr<tozzle::Grid> grid_;
+    double frameSeconds_;
+};
+
+}  // namespace levelcheck
