@@ -176,3 +176,25 @@ TEST_F(Points, TheRunningValueAndItsGrassBonus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Points, OneResolverAndOneChainPerLevel) {
+    startRows({kTop0, kTop1, kTop0, kTop1}, kAttrs);
+    Destroy& first = Destroy::getInstance();
+    EXPECT_EQ(&first, &Destroy::getInstance());
+    try {
+        Destroy second;
+        ADD_FAILURE() << "a second resolver was made";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Grid... use getInstance()");
+    }
+    first.grassDelayRemove.push_back(cell(0));
+    RemoveManager::getInstance().add(cell(0));
+    // The next level starts with a fresh resolver and an empty chain.
+    startRows({kTop0, kTop1, kTop0, kTop1}, kAttrs);
+    EXPECT_TRUE(Destroy::getInstance().grassDelayRemove.empty());
+    EXPECT_EQ(RemoveManager::getInstance().count(), 0);
+}
+
+}  // namespace
