@@ -11,15 +11,23 @@ namespace tozzle {
 GamePlayBackLayer::GamePlayBackLayer() {
     setTouchable(false);
     const double side = std::max(AppConfig::stageWidth(), AppConfig::stageHeight());
+    bgImg = std::make_shared<platform::Sprite>();
     if (auto texture = ResourceManager::am().getTexture("gm/bg")) {
-        bgImg = std::make_shared<platform::Image>(texture);
-        bgImg->setWidth(side);
-        bgImg->setHeight(side);
-        // SDL's software renderer draws an upright stretched picture as a scaled blit, which
-        // can read past the atlas; off the axes by a hair it takes its triangle path.
-        bgImg->setRotation(FLIP_NUDGE);
-        addChild(bgImg);
+        // Stretched in tiles: SDL's software renderer (headless runs, screenshots) draws one
+        // large stretched picture wrongly and can read past its atlas; small stretches draw
+        // right, and on a GPU the tiles join without a seam.
+        const double w = texture->width() / BG_TILES, h = texture->height() / BG_TILES;
+        const double kx = side / texture->width(), ky = side / texture->height();
+        for (int i = 0; i < BG_TILES; ++i)
+            for (int j = 0; j < BG_TILES; ++j) {
+                auto tile = std::make_shared<platform::Image>(platform::Texture::fromRegion(texture, {i * w, j * h, w, h}));
+                tile->setScaleX(kx);
+                tile->setScaleY(ky);
+                tile->setPosition(i * w * kx, j * h * ky);
+                bgImg->addChild(tile);
+            }
     }
+    addChild(bgImg);
     // Centred on the square, standing at its pivot: the square's corner is the stage's.
     setPivotX(side / 2);
     setPivotY(side / 2);

@@ -13,8 +13,9 @@ namespace tozzle {
 class GamePlayBackLayer : public platform::Sprite {
 public:
     static constexpr int CLOUD_COPIES = 10;
-    // Radians: turns a flipped or stretched picture off the axes by far less than a pixel, for
-    // SDL's software renderer (see the constructor and makeCloudStrip).
+    static constexpr int BG_TILES = 4;  // the background is stretched in BG_TILES x BG_TILES pieces
+    // Radians: turns a flipped picture off the axes by far less than a pixel, for SDL's
+    // software renderer (see makeCloudStrip).
     static constexpr double FLIP_NUDGE = 1e-5;
 
     GamePlayBackLayer();
@@ -28,7 +29,7 @@ public:
     // extends upwards from its position. Also used by the front layer.
     static platform::SpritePtr makeCloudStrip(const std::string& textureName, bool flipped = false);
 
-    platform::ImagePtr bgImg;
+    platform::SpritePtr bgImg;  // "gm/bg" stretched to a square of the longer stage side
     platform::SpritePtr topPannel, bottomPannel;
 };
 

@@ -47,6 +47,13 @@ TEST_F(LevelScreen, HudLayersGoUnderTheBoardAndOnTopOfTheUiLayerAndShowTheModel)
               ResourceManager::am().getTexture("gm/num0/0"));
     grid->gridData->setMoves(7);
     EXPECT_EQ(panel->movesTF()->numChildren(), 1);
+    // The background covers the stage from its corner as a square of the longer side.
+    const auto bg = grid->backLayer()->bgImg->getBounds(root.get());
+    EXPECT_NEAR(bg.x, 0, 1e-9);
+    EXPECT_NEAR(bg.y, 0, 1e-9);
+    EXPECT_NEAR(bg.width, 1024, 1e-6);
+    EXPECT_NEAR(bg.height, 1024, 1e-6);
+    EXPECT_FALSE(grid->uiBackLayer->touchable());
     // A board of 9 rows shows no cloud strips.
     EXPECT_EQ(grid->frontLayer()->topCloud, nullptr);
     EXPECT_EQ(grid->backLayer()->topPannel, nullptr);
