@@ -12,6 +12,8 @@
 #include "game/GamePlay/GridData.h"
 #include "game/GamePlay/ItemsCons.h"
 #include "game/GamePlay/NeighborManager.h"
+#include "game/Ui/gameplay/GamePlayBackLayer.h"
+#include "game/Ui/gameplay/GamePlayFrontLayer.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Transitions.h"
@@ -319,11 +321,10 @@ void Grid::dispose() {
     disposeMoves();
     disposeNotices();
     gridData->dispose();
-    for (auto* layer : {&uiBackLayer, &uiFrontLayer})
-        if (*layer) {
-            (*layer)->removeFromParent(true);
-            layer->reset();
-        }
+    if (uiBackLayer) uiBackLayer->removeFromParent(true);
+    if (uiFrontLayer) uiFrontLayer->removeFromParent(true);
+    uiBackLayer.reset();
+    uiFrontLayer.reset();
     if (gameplayJuggler) {
         gameplayJuggler->purge();
         if (auto* engine = platform::Engine::current()) engine->juggler().remove(gameplayJuggler);
