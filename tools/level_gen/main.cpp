@@ -33,7 +33,7 @@ struct Design {
     std::vector<std::string> rows;
     std::string items;     // colours, joined by ":"
     int moves;             // default budget
-    double hard;           // 0 easy .. 1 hard: raises the thresholds per move
+    double hard;           // 0 easy .. 1 hard: raises the third star
     std::string tutorial;  // step ids, joined by ":"
     int keys = 0;
     int grassGoal = -1;    // -1: every grass cell
@@ -87,7 +87,7 @@ std::vector<Design> designs() {
     d.push_back({12, join({{".K....K."}, rowsOf(3), rowsOf(4, "gg....gg"), {"gggggggg"}}), "2:3:4:5", 26, 0.3, "", 4});
     d.push_back({13, {"##gggg##", "#gggggg#", "gggggggg", "ggg##ggg", "ggg##ggg", "gggggggg", "#gggggg#",
                       "##gggg##"},
-                 "1:2:4:5:6", 26, 0.3, ""});
+                 "1:2:4:5:6", 30, 0.3, "", 0, 40});
     // 14: stone walls, broken by chains beside them.
     d.push_back({14, join({rowsOf(6), {".WWWWWW.", "W......W"}}), "1:3:4:6", 22, 0.2, "15:16", 0, -1,
                  {{2, 5, 6}, {3, 5, 6}, {4, 5, 6}, {1, 7, 3}, {2, 7, 3}, {3, 7, 3}}});
@@ -104,7 +104,7 @@ std::vector<Design> designs() {
     d.push_back({20, join({{"...KK..."}, rowsOf(3), {"11....11"}, rowsOf(2), {"...##..."}}), "1:3:4:6", 26, 0.4, "", 3});
     d.push_back({21, join({rowsOf(3), {"gg1gg1gg", "gggggggg", "g2gggg2g", "gggggggg", "gg1gg1gg"}, rowsOf(1)}),
                  "1:2:4:5", 28, 0.4, ""});
-    d.push_back({22, join({{"..K..K.."}, rowsOf(4), {"...##..."}, rowsOf(3), {"##....##"}, rowsOf(2)}),
+    d.push_back({22, join({{"..K..K.."}, rowsOf(4), {"...##..."}, rowsOf(3), {"#......#"}, rowsOf(2)}),
                  "2:3:5:6", 30, 0.4, "", 4});
     d.push_back({23, join({rowsOf(4), {"gggggggg"}, rowsOf(3, "g.gggg.g"), {"gWggggWg"}, {"WWggggWW"}}),
                  "1:3:4:6", 30, 0.45, ""});
@@ -133,14 +133,14 @@ std::vector<Design> designs() {
     d.push_back({35, join({rowsOf(3), {"W......W", "WW....WW", "..W..W..", ".WW..WW.", "WWW..WWW"}, rowsOf(2)}),
                  "1:2:3:5:6", 30, 0.55, ""});
     d.push_back({36, join({{"...KK..."}, rowsOf(4), {"ii....ii"}, rowsOf(3), {"#......#"}, rowsOf(2)}),
-                 "2:3:4:5:6", 32, 0.55, "", 5});
+                 "2:3:4:5:6", 36, 0.55, "", 4});
     d.push_back({37, join({rowsOf(2), {"#gggggg#", "#gIggIg#", "#gggggg#", "##gggg##", "#gggggg#", "#gIggIg#", "#gggggg#"},
                            rowsOf(1)}),
                  "1:2:3:4:5", 30, 0.55, ""});
     d.push_back({38, join({rowsOf(4), {"1111.111", "........", ".W.ww.W.", "gggggggg", "gWggggWg"}}),
                  "1:3:4:5:6", 32, 0.6, ""});
     d.push_back({39, join({{"K..KK..K"}, rowsOf(3), {"gggggggg", "gg2gg2gg", "gggggggg"}, rowsOf(2, "g.gggg.g")}),
-                 "1:2:4:5:6", 34, 0.6, "", 5});
+                 "1:2:4:5:6", 38, 0.6, "", 4});
     d.push_back({40, join({rowsOf(5), {"..#..#..", "........", "W.W..W.W", "........", ".W.WW.W.", "........",
                                        "WWWWWWWW"}}),
                  "2:3:4:5:6", 34, 0.6, ""});
@@ -148,14 +148,14 @@ std::vector<Design> designs() {
                  "1:2:3:5:6", 30, 0.6, ""});
     d.push_back({42, {"..K..K..", "........", "........", "...##...", "..####..", "...##...", "........", "........",
                       "W......W", "WW....WW"},
-                 "1:2:3:4:6", 34, 0.65, "", 4});
+                 "1:2:3:4:6", 44, 0.65, "", 3});
     d.push_back({43, join({rowsOf(3), rowsOf(2, "gggggggg"), {"gwggggwg", "gggwwggg", "ggIggIgg", "gggggggg",
                                                               "ggg##ggg"}}),
                  "1:3:4:5:6", 36, 0.65, ""});
     d.push_back({44, join({{".K....K."}, rowsOf(2), {"#1....1#", "##....##", "#......#"}, rowsOf(2),
                            {"iiW..Wii"}, rowsOf(2)}),
-                 "2:3:4:5:6", 36, 0.7, "", 5});
-    d.push_back({45, join({{"##....##"}, rowsOf(3), {"gWggggWg", "gggggggg", "g3gWWg3g", "gggggggg", "iiggggii",
+                 "2:3:4:5:6", 44, 0.7, "", 4});
+    d.push_back({45, join({{"#......#"}, rowsOf(3), {"gWggggWg", "gggggggg", "g3gWWg3g", "gggggggg", "iiggggii",
                                                      "gggggggg", "WWggggWW"}}),
                  "1:2:3:4:5", 38, 0.7, ""});
     // ---- Location 4: trees and watering cans, then everything -----------------------------------
@@ -163,7 +163,7 @@ std::vector<Design> designs() {
     d.push_back({46, join({rowsOf(2), {".C....c."}, rowsOf(3), {"..C..c.."}, rowsOf(1)}), "1:3:4:5", 24, 0.4, "17", 0,
                  -1, {{2, 2, 3}, {3, 2, 3}, {4, 2, 3}, {5, 2, 3}}});
     d.push_back({47, join({rowsOf(3), {".A....a.", "........", "..b..B..", "........", ".d....D."}, rowsOf(1)}),
-                 "1:2:4:5", 26, 0.45, ""});
+                 "1:2:4:5", 30, 0.45, ""});
     d.push_back({48, join({rowsOf(4), {"#E....e#", "........", "..F..f..", "........", "........", "#e....E#",
                                        "........"}}),
                  "2:3:5:6", 28, 0.5, ""});
@@ -178,18 +178,18 @@ std::vector<Design> designs() {
     d.push_back({53, join({{".K.KK.K."}, rowsOf(3), {"#gggggg#", "#gAggag#", "#gggggg#"}, rowsOf(2, "gggggggg"),
                            {"##gggg##"}}),
                  "1:2:4:5:6", 36, 0.65, "", 5});
-    d.push_back({54, join({rowsOf(4), {"..#..#..", ".e....E.", "........", "W..WW..W", ".E....e.", "........",
+    d.push_back({54, join({rowsOf(4), {"..#..#..", ".eE.....", "........", "W..WW..W", ".....Ee.", "........",
                                        "WW.##.WW"}}),
-                 "1:2:3:5:6", 36, 0.65, ""});
+                 "1:2:3:5:6", 40, 0.65, ""});
     d.push_back({55, join({rowsOf(3), {"iiiiiiii", "iFi..ifi", "........", "2f2..2F2", "........", "iiiiiiii"}}),
                  "2:3:4:5:6", 34, 0.65, ""});
     d.push_back({56, join({{"K......K"}, rowsOf(3), {"gggggggg", "gWggggWg", "gg1gg1gg", "gggggggg", "g#gggg#g"},
                            rowsOf(2)}),
-                 "1:2:3:4:6", 38, 0.7, "", 4});
+                 "1:2:3:4:6", 42, 0.7, "", 4});
     d.push_back({57, join({rowsOf(3), {"gAggggag", "gggggggg", "WWggggWW", "gggIIggg", "gaggggAg", "gggggggg",
                                        "ww.##.ww"}}),
                  "1:2:3:4:5", 38, 0.7, ""});
-    d.push_back({58, join({{"##K..K##"}, rowsOf(2), {"#......#"}, rowsOf(2), {"ii.CC.ii", "........", ".c....c.",
+    d.push_back({58, join({{"#.K..K.#"}, rowsOf(2), {"#......#"}, rowsOf(2), {"ii.CC.ii", "........", ".c....c.",
                                                                              "W1....1W", "WW....WW"}}),
                  "1:3:4:5:6", 40, 0.75, "", 4});
     d.push_back({59, join({rowsOf(3), {"gggggggg", "g2gwwg2g", "gggggggg", "IIgBbgII", "gggggggg", "g3gggg3g",
@@ -197,7 +197,7 @@ std::vector<Design> designs() {
                  "1:2:3:4:6", 40, 0.8, ""});
     d.push_back({60, join({{".K.KK.K."}, rowsOf(2), {"gggggggg", "gDggggdg", "gWgiigWg", "gggggggg", "g1gwwg1g",
                                                      "ggIggIgg", "gggggggg", "gWW##WWg"}}),
-                 "1:2:3:4:5:6", 44, 0.85, "", 6});
+                 "1:2:3:4:5", 50, 0.85, "", 4, 40});
     return d;
 }
 
@@ -230,13 +230,20 @@ struct Audience {
 
 int roundTo(double v, int step) { return static_cast<int>(std::lround(v / step)) * step; }
 
-// Thresholds per move: one star asks for a few plain chains a move, three stars for long
-// chains and blasters; harder levels ask more of every move.
+// Points per move that play-testing on the checker's bot reached with the default budget,
+// over whole budgets (blasters included); the thresholds follow from them, so one star asks
+// for well under an average game and three stars for a good one, more so on harder levels.
+const int kPlayedPointsPerMove[60] = {
+    2500, 2100, 2350, 2400, 2450, 2100, 1400, 2300, 1800, 1800, 1950, 2450, 650,  2100, 1950,
+    2700, 2400, 2450, 2350, 1800, 2800, 1750, 2550, 2200, 1250, 2450, 1850, 2250, 2250, 1300,
+    1350, 750,  1350, 1300, 1150, 900,  950,  1250, 900,  1000, 1250, 550,  1300, 900,  1200,
+    2150, 2750, 2100, 2750, 2000, 950,  1200, 850,  1000, 1300, 950,  1250, 900,  1050, 800};
+
 std::string scores(const Design& l, int moves, double factor) {
-    const double perMove = 150 + 60 * l.hard;
-    const int s1 = std::max(100, roundTo(moves * perMove * 0.75 * factor, 100));
-    const int s2 = std::max(s1 + 100, roundTo(moves * perMove * 1.45 * factor, 100));
-    const int s3 = std::max(s2 + 100, roundTo(moves * perMove * 2.1 * factor, 100));
+    const double expected = kPlayedPointsPerMove[l.id - 1] * moves * factor;
+    const int s1 = std::max(100, roundTo(expected * 0.4, 100));
+    const int s2 = std::max(s1 + 100, roundTo(expected * 0.75, 100));
+    const int s3 = std::max(s2 + 100, roundTo(expected * (1.0 + 0.2 * l.hard), 100));
     return std::to_string(s1) + ":" + std::to_string(s2) + ":" + std::to_string(s3);
 }
 
@@ -290,7 +297,7 @@ int main(int argc, char** argv) {
     }
     // "a" plays with more moves and gentler stars, "b" with fewer moves and the same stars.
     const std::vector<Audience> audiences = {
-        {"levels_def.xml", 1.0, 1.0}, {"levels_a.xml", 1.15, 0.9}, {"levels_b.xml", 0.9, 1.0}};
+        {"levels_def.xml", 1.0, 1.0}, {"levels_a.xml", 1.15, 0.95}, {"levels_b.xml", 0.9, 1.0}};
     std::map<std::string, std::string> texts;
     for (const auto& a : audiences) {
         std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<levels>\n";
