@@ -176,7 +176,7 @@ bool BoardRunner::won() const {
            d.breakGrass() >= d.goalBreakGrass() && d.wateringTrees() >= d.goalWateringTrees();
 }
 
-BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t seed) {
+BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t seed, bool playOut) {
     Game game;
     if (!start(levelXml, seed)) {
         game.stuck = true;
@@ -291,7 +291,7 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
                 game.won = true;
                 game.movesLeft = data.moves();
             }
-            if (!game.won) break;
+            if (!game.won || !playOut) break;
             grid_->END_GAME = false;
         }
         const auto chain = bot.pick(*grid_, grid_->removeMin);
@@ -317,6 +317,7 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
         game.movesLeft = data.moves();
     }
     game.stars = game.won ? data.getKeys() : 0;
+    game.points = data.points();
     stop();
     return game;
 }

@@ -37,11 +37,13 @@ public:
         bool stuck = false;
         std::string stuckReason;
         int stars = 0;
-        int movesLeft = 0;
+        int movesLeft = 0;  // when the goal was reached
+        int points = 0;     // at the end of the budget
         std::vector<std::string> tutorialIssues;
     };
-    // Plays one game of a level element (its text) with that seed.
-    Game play(const std::string& levelXml, std::uint64_t seed);
+    // Plays one game of a level element (its text) with that seed; with `playOut` the bot
+    // goes on after a win until the budget is spent.
+    Game play(const std::string& levelXml, std::uint64_t seed, bool playOut = true);
 
 private:
     bool start(const std::string& levelXml, std::uint64_t seed);

@@ -104,6 +104,7 @@ LevelReport LevelChecker::inspect(const pugi::xml_node& level) {
     r.id = d.levelId();
     r.rows = d.rowCount();
     r.moves = d.totalMoves();
+    r.thresholds = join(d.scores, ":");
 
     // ---- the format -------------------------------------------------------------------------
     Board b;
@@ -278,9 +279,10 @@ LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOpt
     std::set<std::string> tutorialSeen, stuckSeen;
     double movesLeft = 0;
     for (int k = 0; k < options.plays; ++k) {
-        const auto game = runner.play(xml, options.seed + static_cast<std::uint64_t>(k));
+        const auto game = runner.play(xml, options.seed + static_cast<std::uint64_t>(k), options.playOut);
         if (k == 0) r.settles = game.settled;
         ++r.plays;
+        r.meanPoints += game.points;
         if (game.won) {
             ++r.wins;
             movesLeft += game.movesLeft;
@@ -295,8 +297,10 @@ LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOpt
                 r.tutorialIssues.push_back(t);
                 r.problems.push_back("tutorial: " + t);
             }
+        if (options.stopAtFirstWin && game.won) break;
     }
     if (!r.settles) r.problems.push_back("the board does not come to rest once built");
+    if (r.plays > 0) r.meanPoints /= r.plays;
     if (r.wins > 0) r.movesLeftOnWin = movesLeft / r.wins;
     if (r.plays > 0 && r.wins == 0) r.problems.push_back("the bot won none of its games");
     return r;
@@ -325,15 +329,15 @@ std::vector<LevelReport> LevelChecker::checkFile(const std::string& path, const 
 }
 
 std::string LevelChecker::table(const std::vector<LevelReport>& reports) {
-    std::string out = "| level | rows | moves | goal | fed | goals | tutorial | win rate | stars 0/1/2/3 | moves left on a win | stuck | verdict |\n";
-    out += "|---:|---:|---:|---|---|---|---|---:|---|---:|---:|---|\n";
+    std::string out = "| level | rows | moves | stars at | goal | fed | goals | tutorial | win rate | stars 0/1/2/3 | mean points | moves left on a win | stuck | verdict |\n";
+    out += "|---:|---:|---:|---|---|---|---|---|---:|---|---:|---:|---:|---|\n";
     char buf[512];
     for (const auto& r : reports) {
         const double rate = r.plays ? 100.0 * r.wins / r.plays : 0;
-        std::snprintf(buf, sizeof buf, "| %d | %d | %d | %s | %s | %s | %s | %.0f%% | %d/%d/%d/%d | %.1f | %d | %s |\n", r.id, r.rows,
-                      r.moves, r.goal.c_str(), r.unfedCells.empty() ? "yes" : "no", r.goalIssues.empty() ? "yes" : "no",
+        std::snprintf(buf, sizeof buf, "| %d | %d | %d | %s | %s | %s | %s | %s | %.0f%% | %d/%d/%d/%d | %.0f | %.1f | %d | %s |\n", r.id, r.rows,
+                      r.moves, r.thresholds.c_str(), r.goal.c_str(), r.unfedCells.empty() ? "yes" : "no", r.goalIssues.empty() ? "yes" : "no",
                       r.tutorialIssues.empty() ? "fits" : "no", rate, r.stars[0], r.stars[1], r.stars[2], r.stars[3],
-                      r.movesLeftOnWin, r.stuck, r.ok() ? "ok" : join(r.problems, "; ").c_str());
+                      r.meanPoints, r.movesLeftOnWin, r.stuck, r.ok() ? "ok" : join(r.problems, "; ").c_str());
         out += buf;
     }
     return out;

@@ -17,6 +17,8 @@ struct CheckOptions {
     std::uint64_t seed = 1;     // first seed; play k uses seed + k
     double frameSeconds = 0.1; // the fast clock: game time per stepped frame
     std::string bundleDir;      // the board's art is loaded from here when set
+    bool playOut = true;        // play on after a win to the end of the budget, for the stars
+    bool stopAtFirstWin = false; // only whether a level can be won: no more games once one is won
 };
 
 struct LevelReport {
@@ -27,11 +29,13 @@ struct LevelReport {
     std::vector<std::string> goalIssues;
     std::vector<std::string> tutorialIssues;
     int rows = 0, moves = 0;
+    std::string thresholds;    // s1:s2:s3
     std::string goal;          // "points", or the object goals with their targets
     bool settles = false;      // the board was built and came to rest
     int plays = 0, wins = 0;
     std::array<int, 4> stars{};  // stars of each game, its whole budget played (0 for a loss)
     int stuck = 0;             // games in which the board stopped answering
+    double meanPoints = 0;     // score at the end of the budget, average over all games
     double movesLeftOnWin = 0; // moves left when the goal was reached, average over the won games
     bool ok() const { return problems.empty() && wins > 0 && stuck == 0; }
 };
