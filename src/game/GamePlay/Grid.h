@@ -96,7 +96,8 @@ public:
     // ---- level screen and result -------------------------------------------------------------
     // Under the board (a GamePlayBackLayer: background, back clouds) and over it (a
     // GamePlayFrontLayer: the HUD, front clouds, key flights); made by initUI2.
-    platform::SpritePtr uiBackLayer, uiFrontLayer;
+    std::shared_ptr<GamePlayBackLayer> uiBackLayer;
+    std::shared_ptr<GamePlayFrontLayer> uiFrontLayer;
     GamePlayBackLayer* backLayer() const;
     GamePlayFrontLayer* frontLayer() const;
     struct BoosterCount {
