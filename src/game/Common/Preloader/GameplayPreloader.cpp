@@ -7,6 +7,7 @@
 #include "game/Common/Preloader/SceneTexture.h"
 #include "game/Common/Utils/CustomButton.h"
 #include "game/Services/Locale.h"
+#include "game/Ui/gameplay/gameNotification/notificationStartGoBlock.h"
 
 namespace tozzle {
 
@@ -76,32 +77,14 @@ std::shared_ptr<platform::TextField> GameplayPreloader::text(const std::string& 
 }
 
 platform::SpritePtr GameplayPreloader::goalTile(const std::string& icon, const std::string& label) {
-    auto tile = std::make_shared<platform::Sprite>();
-    auto panel = image("go_pannel_start");
-    tile->addChild(panel);
-    auto iconImage = image(icon);
-    iconImage->setPivotX(iconImage->width() / 2);
-    iconImage->setPosition(panel->width() / 2, 0);
-    tile->addChild(iconImage);
-    double size = units(TILE_FONT_SIZE);
-    auto field = std::make_shared<platform::TextField>(panel->width(), size * 1.2, label, CustomButton::FONT_NAME, size);
-    field->setHAlign(platform::HAlign::Center);
-    field->setVAlign(platform::VAlign::Center);
-    field->setAutoScale(true);
-    field->setY(panel->height() - size * 1.6);
-    tile->addChild(field);
-    _tileTexts.push_back(field);
-    tile->setPivotX(panel->width() / 2);
-    tile->setPivotY(panel->height() / 2);
+    auto tile = std::make_shared<notificationStartGoBlock>(icon, label);
+    _tileTexts.push_back(label);
+    tile->alignPivot();
     tile->setScale(scale_);
     return tile;
 }
 
-std::vector<std::string> GameplayPreloader::goalTexts() const {
-    std::vector<std::string> out;
-    for (const auto& field : _tileTexts) out.push_back(field->text());
-    return out;
-}
+std::vector<std::string> GameplayPreloader::goalTexts() const { return _tileTexts; }
 
 void GameplayPreloader::setProgress(double progress) { showBarProgress(progress); }
 

@@ -23,7 +23,6 @@ public:
     static constexpr double TEXT_MARGIN = 40;    // the texts are the shorter stage side less this
     static constexpr double TILE_GAP = 20;
     static constexpr double TILE_DROP = 8;       // the tiles' centre below the strip's
-    static constexpr double TILE_FONT_SIZE = 48;
     static constexpr int STRIP_OVERLAP = 3;      // texture pixels two strip tiles share
 
     explicit GameplayPreloader(const pugi::xml_node& level);
@@ -33,7 +32,7 @@ public:
     const GridData& gridData() const { return _gridData; }
     const platform::SpritePtr& strip() const { return _strip; }
     const std::vector<platform::SpritePtr>& goalTiles() const { return _tiles; }
-    // The text on each goal tile, in tile order.
+    // The text given to each goal tile, in tile order.
     std::vector<std::string> goalTexts() const;
     const std::shared_ptr<platform::TextField>& title() const { return _title; }
     const std::shared_ptr<platform::TextField>& description() const { return _description; }
@@ -42,8 +41,7 @@ protected:
     void updateView() override;
 
 private:
-    // A goal tile: the start panel with the icon centred at its top and the text near its
-    // bottom, its pivot at its centre.
+    // A goal tile, scaled like the screen, its pivot at its centre.
     platform::SpritePtr goalTile(const std::string& icon, const std::string& text);
     std::shared_ptr<platform::TextField> text(const std::string& key, double fontSize);
 
@@ -51,7 +49,7 @@ private:
     std::shared_ptr<platform::Image> _leftCloud, _rightCloud;
     platform::SpritePtr _strip;
     std::vector<platform::SpritePtr> _tiles;
-    std::vector<std::shared_ptr<platform::TextField>> _tileTexts;
+    std::vector<std::string> _tileTexts;
     std::shared_ptr<platform::TextField> _title, _description;
 };
 
