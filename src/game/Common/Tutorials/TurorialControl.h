@@ -35,7 +35,7 @@ public:
     explicit TurorialControl(int stepId);
 
     int id() const { return _id; }
-    bool shows() const { return !_dataXML.empty(); }
+    bool shows() const { return static_cast<bool>(_dataXML.first_child()); }
     void update(int x0, int y0, int c, double scale);
     void dispose() override;
 

@@ -1,0 +1,88 @@
+// Tutorial gating on a tutorial level played by touches: locked cells, the minimum chain of
+// each step, the reward cell, and the steps a file lacks.
+#include "EndFixture.h"
+
+#include "game/Common/Tutorials/TurorialControl.h"
+
+using namespace tozzle;
+using endtest::EndTest;
+
+namespace {
+
+std::vector<int> selectable(const Grid& g) {
+    std::vector<int> out;
+    for (const auto& c : g.gridCeils)
+        if (c->selectable()) out.push_back(c->_id);
+    return out;
+}
+
+TEST_F(EndTest, StepsLockTheBoardAndAskForTheirChains) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="1" moves="20" scores="100000:200000:300000" items="1" tutorial="1:2")");
+    rest();
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->id(), 1);
+    EXPECT_EQ(selectable(*grid), (std::vector<int>{18, 19, 20}));
+    EXPECT_EQ(grid->removeMin, 3);
+
+    struct Move {
+        const char* what;
+        std::vector<int> cells;
+        int movesAfter;
+        int stepAfter;  // 0: no step left
+        int removeMinAfter;
+    };
+    const std::vector<Move> moves = {
+        {"a chain from a locked cell keeps only the open ones and is cancelled", {17, 18, 19}, 20, 1, 3},
+        {"the step's three cells count", {18, 19, 20}, 19, 2, 6},
+        {"five of step 2's six cells are too few", {18, 9, 16, 24, 33}, 19, 2, 6},
+        {"all six count and end the gating", {18, 9, 16, 24, 33, 26}, 18, 0, 3},
+    };
+    for (const auto& m : moves) {
+        drag(m.cells);
+        ASSERT_TRUE(rest()) << m.what;
+        EXPECT_EQ(grid->gridData->moves(), m.movesAfter) << m.what;
+        auto* now = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+        EXPECT_EQ(now ? now->id() : 0, m.stepAfter) << m.what;
+        EXPECT_EQ(grid->removeMin, m.removeMinAfter) << m.what;
+    }
+    EXPECT_EQ(selectable(*grid).size(), grid->gridCeils.size());
+}
+
+TEST_F(EndTest, AStepSendsItsRewardToItsCell) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="4")");
+    rest();
+    EXPECT_EQ(grid->removeMin, 7);
+    ASSERT_EQ(grid->freeItempPredefinite.size(), 1u);
+    EXPECT_EQ(grid->freeItempPredefinite.front()->_id, 24);
+    drag({9, 17, 18, 19, 20, 21, 13});
+    ASSERT_TRUE(rest());
+    EXPECT_EQ(grid->gridData->moves(), 19);
+    for (const auto& c : grid->gridCeils)
+        EXPECT_EQ(c->Item() && !c->Item()->blaster.empty(), c->_id == 24) << "cell " << c->_id;
+    EXPECT_TRUE(grid->freeItempPredefinite.empty());
+}
+
+TEST_F(EndTest, AStepTheFileLacksIsSkippedInsteadOfLockingTheBoard) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="11:1")");
+    rest();
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->id(), 1);  // 11 is not in the file: the next step shows
+    EXPECT_EQ(selectable(*grid), (std::vector<int>{18, 19, 20}));
+}
+
+TEST_F(EndTest, CellsOutsideTheBoardAreSkipped) {
+    // Step 6 names rows 5 to 7; a board of 5 rows has none of them.
+    begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="6")");
+    rest();
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(step->cells().empty());
+    EXPECT_EQ(selectable(*grid).size(), grid->gridCeils.size());
+    drag({0, 1, 2, 3, 4, 5, 6, 7, 15, 14, 13});
+    ASSERT_TRUE(rest());
+    EXPECT_EQ(grid->gridData->moves(), 19);
+}
+
+}  // namespace
