@@ -29,15 +29,14 @@ int starsFor(int points, const GridData& data) {
 
 }  // namespace
 
-GamePlayBackLayer* Grid::backLayer() const { return dynamic_cast<GamePlayBackLayer*>(uiBackLayer.get()); }
+GamePlayBackLayer* Grid::backLayer() const { return uiBackLayer.get(); }
 
-GamePlayFrontLayer* Grid::frontLayer() const { return dynamic_cast<GamePlayFrontLayer*>(uiFrontLayer.get()); }
+GamePlayFrontLayer* Grid::frontLayer() const { return uiFrontLayer.get(); }
 
 void Grid::initUI2() {
-    auto back = std::make_shared<GamePlayBackLayer>();
-    auto front = std::make_shared<GamePlayFrontLayer>();
-    uiBackLayer = back;
-    uiFrontLayer = front;
+    uiBackLayer = std::make_shared<GamePlayBackLayer>();
+    uiFrontLayer = std::make_shared<GamePlayFrontLayer>();
+    const auto& front = uiFrontLayer;
 
     // The model lives as long as the board; its listeners go with GridData::dispose. The
     // panel is held weakly, so a model event after the HUD is gone changes nothing.

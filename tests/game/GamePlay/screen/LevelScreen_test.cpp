@@ -229,10 +229,10 @@ TEST_P(LeaveLevel, InTheMiddleOfAHudAnimationTouchesNothingFreed) {
     if (m.keyFlight) grid->startKeyFlight(grid->gridCeils[8 * 11 + 2].get());
     seconds(m.at);
 
-    auto front = std::dynamic_pointer_cast<GamePlayFrontLayer>(grid->uiFrontLayer);
+    auto front = grid->uiFrontLayer;
     auto panel = front->panel();
     std::weak_ptr<GamePlayFrontLayer> weakFront = front;
-    std::weak_ptr<platform::Sprite> weakBack = grid->uiBackLayer;
+    std::weak_ptr<GamePlayBackLayer> weakBack = grid->uiBackLayer;
     std::weak_ptr<PanelControl> weakPanel = panel;
     std::weak_ptr<platform::Juggler> panelClock = panel->pannelJuggler();
     std::weak_ptr<platform::Juggler> boardClock = grid->gameplayJuggler;
