@@ -9,6 +9,7 @@
 #include "game/GamePlay/Elements/ItemSample.h"
 #include "game/GamePlay/Grid.h"
 #include "game/GamePlay/ItemsCons.h"
+#include "game/GamePlay/RemoveManager.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 
@@ -73,7 +74,7 @@ GridElement* ItemsAnimation::getItemForAnimation(const std::string& category) co
     std::vector<GridElement*> candidates;
     for (const auto& cell : grid->gridCeils) {
         const auto& item = cell->Item();
-        if (!item || !cell->selectable() || item->removeCounter >= 0) continue;  // in the chain
+        if (!item || !cell->selectable() || RemoveManager::getInstance().inRemoveList(cell.get())) continue;
         if (!ItemsCons::inActiveZone(cell.get()) || !item->blaster.empty() || !item->itemModification.empty()) continue;
         if (fits(item->itemType, category)) candidates.push_back(cell.get());
     }
