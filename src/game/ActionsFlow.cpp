@@ -11,6 +11,7 @@
 #include "game/Common/Utils/Singleton.h"
 #include "game/Common/analytics/KontagentEventConstants.h"
 #include "game/Common/analytics/TozzleAnalytics.h"
+#include "game/GamePlay/Grid.h"
 #include "game/Main.h"
 #include "game/Map/MapManager.h"
 #include "game/Services/ConfigService.h"
@@ -195,6 +196,10 @@ void ActionsFlow::backToSplash() {
     auto& sound = SoundService::getInstance();
     sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
     sound.play(SoundService::SND_TRANSITION);
+}
+
+void ActionsFlow::exitGamePlay() {
+    if (_gamePlay) _gamePlay->onExit("exit_button");
 }
 
 void ActionsFlow::onPlayGuest() { Log::info(Log::PERFORMANCE, "Play Guest"); }

@@ -15,7 +15,8 @@
 //
 // Not here yet: the login chains behind the splash's Play (onPlayGuest, onPlayFb,
 // onGuestConnectFb), the road into and out of a level and the map (createGamePlay,
-// postWinLevel, exitGamePlay), and the level entry popup a map tap opens.
+// postWinLevel; it sets the running board that exitGamePlay ends), and the level entry
+// popup a map tap opens.
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     bool backTo();
     // Leaves the map for the splash behind a logo loading screen.
     void backToSplash();
+    // Ends the running level as quit (the side bar's exit confirmation); nothing when no
+    // level runs.
+    void exitGamePlay();
 
     // A failed social login on the splash: only written to the debug console.
     static void onConnectionFailed();
