@@ -211,6 +211,9 @@ TEST_F(LevelScreen, IdleClipsStartAfterTheirDelaysThreePerCategory) {
 // Leaving the level at a moment of the HUD's animations: afterwards nothing of the level
 // screen is left alive or on the shared clock, and stepping on touches nothing freed (the
 // sanitizers watch).
+// With 100 points against a first star of 100 the count reaches the star at 0.4 s: its big
+// star grows until 1.4 s, flies from 1.9 to 2.5 s and lands until 3.1 s; the meter's cloud
+// fades out from 2.4 to 2.6 s.
 struct Moment {
     const char* name;
     double at;       // seconds after the level screen's first layout
@@ -260,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Moment{"panel_slide_in", 0.3, 0, false}, Moment{"moves_pop_in", 0.7, 0, false},
                       Moment{"meter_and_stars_in", 1.2, 0, false}, Moment{"goal_pop_in", 2.2, 0, false},
                       Moment{"counting", 0.2, 90, false}, Moment{"star_growing", 1.0, 100, false},
-                      Moment{"star_flying", 3.4, 100, false}, Moment{"star_landing", 3.8, 100, false},
-                      Moment{"cloud_fading", 6.5, 100, false}, Moment{"key_flying", 0.8, 0, true},
+                      Moment{"star_flying", 2.2, 100, false}, Moment{"star_landing", 2.8, 100, false},
+                      Moment{"cloud_fading", 2.45, 100, false}, Moment{"key_flying", 0.8, 0, true},
                       Moment{"board_scrolling_and_idle_clips", 2.5, 0, false}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
