@@ -126,7 +126,7 @@ std::vector<Design> designs() {
     d.push_back({31, {"###..###", "##....##", "#......#", "........", "........", "..WWWW..", "........", "#......#",
                       "##....##", "###..###"},
                  "1:2:3:4:5", 28, 0.45, ""});
-    d.push_back({32, join({{".K.KK.K."}, rowsOf(3), {"#......#"}, rowsOf(3), {"##....##"}}), "2:3:4:5:6", 30, 0.5, "", 5});
+    d.push_back({32, join({{".K.KK.K."}, rowsOf(3), {"#......#"}, rowsOf(3), {"##....##"}}), "2:3:4:5:6", 32, 0.5, "", 4});
     d.push_back({33, join({rowsOf(3), rowsOf(6, "gggggggg"), {"g#gggg#g"}}), "1:3:4:5:6", 30, 0.5, ""});
     d.push_back({34, join({rowsOf(4), {"2.2..2.2", "........", "3..33..3", "........", "iiiiiiii"}}),
                  "1:2:4:5:6", 28, 0.5, ""});
@@ -154,7 +154,7 @@ std::vector<Design> designs() {
                  "1:3:4:5:6", 36, 0.65, ""});
     d.push_back({44, join({{".K....K."}, rowsOf(2), {"#1....1#", "##....##", "#......#"}, rowsOf(2),
                            {"iiW..Wii"}, rowsOf(2)}),
-                 "2:3:4:5:6", 44, 0.7, "", 4});
+                 "2:3:4:5:6", 44, 0.7, "", 3});
     d.push_back({45, join({{"#......#"}, rowsOf(3), {"gWggggWg", "gggggggg", "g3gWWg3g", "gggggggg", "iiggggii",
                                                      "gggggggg", "WWggggWW"}}),
                  "1:2:3:4:5", 38, 0.7, ""});
@@ -177,7 +177,7 @@ std::vector<Design> designs() {
                  0.6, ""});
     d.push_back({53, join({{".K.KK.K."}, rowsOf(3), {"#gggggg#", "#gAggag#", "#gggggg#"}, rowsOf(2, "gggggggg"),
                            {"##gggg##"}}),
-                 "1:2:4:5:6", 36, 0.65, "", 5});
+                 "1:2:4:5:6", 36, 0.65, "", 4});
     d.push_back({54, join({rowsOf(4), {"..#..#..", ".eE.....", "........", "W..WW..W", ".....Ee.", "........",
                                        "WW.##.WW"}}),
                  "1:2:3:5:6", 40, 0.65, ""});
@@ -186,18 +186,18 @@ std::vector<Design> designs() {
     d.push_back({56, join({{"K......K"}, rowsOf(3), {"gggggggg", "gWggggWg", "gg1gg1gg", "gggggggg", "g#gggg#g"},
                            rowsOf(2)}),
                  "1:2:3:4:6", 42, 0.7, "", 4});
-    d.push_back({57, join({rowsOf(3), {"gAggggag", "gggggggg", "WWggggWW", "gggIIggg", "gaggggAg", "gggggggg",
+    d.push_back({57, join({rowsOf(3), {"gAaggggg", "gggggggg", "WWggggWW", "gggIIggg", "gggggaAg", "gggggggg",
                                        "ww.##.ww"}}),
-                 "1:2:3:4:5", 38, 0.7, ""});
+                 "1:2:3:4:5", 44, 0.7, "", 0, 38});
     d.push_back({58, join({{"#.K..K.#"}, rowsOf(2), {"#......#"}, rowsOf(2), {"ii.CC.ii", "........", ".c....c.",
                                                                              "W1....1W", "WW....WW"}}),
-                 "1:3:4:5:6", 40, 0.75, "", 4});
+                 "1:3:4:5:6", 44, 0.75, "", 4});
     d.push_back({59, join({rowsOf(3), {"gggggggg", "g2gwwg2g", "gggggggg", "IIgBbgII", "gggggggg", "g3gggg3g",
                                        "gggggggg", "gg#gg#gg"}}),
                  "1:2:3:4:6", 40, 0.8, ""});
-    d.push_back({60, join({{".K.KK.K."}, rowsOf(2), {"gggggggg", "gDggggdg", "gWgiigWg", "gggggggg", "g1gwwg1g",
+    d.push_back({60, join({{".K.KK.K."}, rowsOf(2), {"gggggggg", "gDdggggg", "gWgiigWg", "gggggggg", "g1gwwg1g",
                                                      "ggIggIgg", "gggggggg", "gWW##WWg"}}),
-                 "1:2:3:4:5", 50, 0.85, "", 4, 40});
+                 "1:2:3:4:5", 54, 0.85, "", 3, 34});
     return d;
 }
 
