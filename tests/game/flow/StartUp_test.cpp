@@ -4,6 +4,8 @@
 // answer.
 #include "FlowTestKit.h"
 
+#include <algorithm>
+
 #include "game/Common/Popups/ForceUpdateNotification.h"
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Ui/map/SideBarControl.h"
@@ -93,9 +95,13 @@ TEST_F(StartUpTest, ServerUpLoadsTheGroupsInOrderBehindTheLogoScreenAndShowsTheS
                          "INFOAssets was loaded, splash appears"}));
 
     EXPECT_EQ(analyticsEvents(), (Events{{"FlashLoadStart", "FirstTime"}, {"FlashLoadEnd", "FirstTime"}}));
+    // Session analytics: a session opened at start and closed a second later.
     auto session = sessionCalls();
+    EXPECT_NE(std::find(session.begin(), session.end(), "startSession"), session.end());
+    starter->engine().advanceTime(TozzleAnalytics::SESSION_SECONDS);
+    session = sessionCalls();
     ASSERT_FALSE(session.empty());
-    EXPECT_EQ(session.back(), "startSession");
+    EXPECT_EQ(session.back(), "stopSession");
 
     // The REST defaults and the fetches of the start-up.
     EXPECT_EQ(ServerService::getInstance().serverUrl(), AppConfig::restHost() + AppConfig::restVersion());
