@@ -212,8 +212,8 @@ TEST_F(LevelScreen, IdleClipsStartAfterTheirDelaysThreePerCategory) {
 // screen is left alive or on the shared clock, and stepping on touches nothing freed (the
 // sanitizers watch).
 // With 100 points against a first star of 100 the count reaches the star at 0.4 s: its big
-// star grows until 1.4 s, flies from 1.9 to 2.5 s and lands until 3.1 s; the meter's cloud
-// fades out from 2.4 to 2.6 s.
+// star grows until 1.4 s, flies from 1.9 to 2.5 s and lands until 3.1 s; the meter's cloud,
+// lit by every step, fades out from 2 s after the first step.
 struct Moment {
     const char* name;
     double at;       // seconds after the level screen's first layout
@@ -234,6 +234,24 @@ TEST_P(LeaveLevel, InTheMiddleOfAHudAnimationTouchesNothingFreed) {
 
     auto front = grid->uiFrontLayer;
     auto panel = front->panel();
+    // The animation of the moment is under way.
+    const std::string name = m.name;
+    if (name == "panel_slide_in") {
+        EXPECT_LT(panel->y(), 0);
+    }
+    if (name == "counting") {
+        EXPECT_GT(panel->pendingSteps(), 0);
+    }
+    if (name == "star_growing" || name == "star_flying") {
+        EXPECT_GE(panel->animContayner()->numChildren(), 2);
+    }
+    if (name == "cloud_fading") {
+        EXPECT_GT(panel->rainbow()->particle()->alpha(), 0);
+        EXPECT_LT(panel->rainbow()->particle()->alpha(), 1);
+    }
+    if (name == "key_flying") {
+        EXPECT_NE(std::dynamic_pointer_cast<PinkieAnimation>(front->getChildAt(-1)), nullptr);
+    }
     std::weak_ptr<GamePlayFrontLayer> weakFront = front;
     std::weak_ptr<GamePlayBackLayer> weakBack = grid->uiBackLayer;
     std::weak_ptr<PanelControl> weakPanel = panel;
@@ -264,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"meter_and_stars_in", 1.2, 0, false}, Moment{"goal_pop_in", 2.2, 0, false},
                       Moment{"counting", 0.2, 90, false}, Moment{"star_growing", 1.0, 100, false},
                       Moment{"star_flying", 2.2, 100, false}, Moment{"star_landing", 2.8, 100, false},
-                      Moment{"cloud_fading", 2.45, 100, false}, Moment{"key_flying", 0.8, 0, true},
+                      Moment{"cloud_fading", 2.1, 100, false}, Moment{"key_flying", 0.8, 0, true},
                       Moment{"board_scrolling_and_idle_clips", 2.5, 0, false}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
