@@ -1,0 +1,139 @@
+// The shipped level files, checked by the level checker on the game's own board: every level
+// parses, every cell can be fed, every goal can be reached, every tutorial step fits its
+// board, and the bot wins each level at least once. The checker itself is shown to catch
+// each kind of unfit level.
+//
+// The checker is the level_check tool's own code, compiled into this test.
+#include "../../tools/level_check/BoardRunner.cpp"
+#include "../../tools/level_check/ChainBot.cpp"
+#include "../../tools/level_check/LevelChecker.cpp"
+#include "../../tools/level_check/TutorialSteps.cpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using levelcheck::CheckOptions;
+using levelcheck::LevelChecker;
+using levelcheck::LevelReport;
+
+namespace {
+
+CheckOptions options(int plays) {
+    CheckOptions o;
+    o.plays = plays;
+    o.playOut = false;
+    o.seed = 3;
+    o.bundleDir = TOZZLE_BUNDLE_DIR;
+    return o;
+}
+
+// A level element from rows of 8 cell codes separated by blanks.
+std::string level(const std::vector<std::string>& rows, const std::string& attrs) {
+    std::string cells;
+    for (const auto& row : rows) {
+        std::string code;
+        for (char c : row + " ") {
+            if (c != ' ') {
+                code += c;
+                continue;
+            }
+            if (!code.empty()) cells += (cells.empty() ? "" : "|") + code;
+            code.clear();
+        }
+    }
+    return "<level id=\"1\" " + attrs + ">" + cells + "</level>";
+}
+
+std::vector<std::string> plain(int n) { return std::vector<std::string>(n, "1,* 1,* 1,* 1,* 1,* 1,* 1,* 1,*"); }
+
+LevelReport run(const std::string& xml, bool play) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
+    return play ? LevelChecker::checkLevel(doc.document_element(), options(2)) : LevelChecker::inspect(doc.document_element());
+}
+
+bool mentions(const LevelReport& r, const std::string& words) {
+    return std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) { return p.find(words) != std::string::npos; });
+}
+
+const char* kPlain = R"(moves="20" scores="300:600:900" items="1:2:3:4" tutorial="" keys="0" ceil_2="0")";
+
+TEST(LevelFiles, EveryShippedLevelIsFit) {
+    for (const char* name : {"levels_def.xml", "levels_a.xml", "levels_b.xml"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        // The games of docs/levels.md (seeds 1 to 10), until the first won game shows that
+        // the level can be won.
+        CheckOptions o = options(10);
+        o.seed = 1;
+        o.stopAtFirstWin = true;
+        const auto reports = LevelChecker::checkFile(std::string(TOZZLE_BUNDLE_DIR) + "/xmls/" + name, o, error);
+        EXPECT_EQ(error, "");
+        ASSERT_EQ(reports.size(), 60u);
+        for (const auto& r : reports) {
+            EXPECT_TRUE(r.parses) << "level " << r.id;
+            EXPECT_TRUE(r.settles) << "level " << r.id;
+            EXPECT_TRUE(r.ok()) << LevelChecker::table({r});
+        }
+    }
+}
+
+TEST(LevelFiles, TheCheckerFindsEachKindOfUnfitLevel) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool play;
+        const char* expected;  // words of the problem it must report
+    };
+    const std::string tutorialBoard =
+        level({"1,* 1,* 1,* 1,* 1,* 1,* 1,* 1,*", "1,* 1,* 1,* 1,* 1,* 1,* 1,* 1,*", "1,* 1,* 1,1 1,2 1,1 1,* 1,* 1,*",
+               "1,* 1,* 1,* 1,* 1,* 1,* 1,* 1,*"},
+              R"(moves="20" scores="300:600:900" items="1:2:3:4" tutorial="1" keys="0" ceil_2="0")");
+    std::vector<std::string> starved = plain(3);
+    starved[0] = "0,* 0,* 1,* 1,* 1,* 1,* 1,* 1,*";
+    std::vector<std::string> keyOverHoles = plain(4);
+    keyOverHoles[1] = "1,1002 1,* 1,* 1,* 1,* 1,* 1,* 1,*";
+    keyOverHoles[2] = "0,* 0,* 1,* 1,* 1,* 1,* 1,* 1,*";
+    keyOverHoles[3] = "0,* 0,* 1,* 1,* 1,* 1,* 1,* 1,*";
+    std::vector<std::string> lonelyCan = plain(4);
+    lonelyCan[2] = "1,* 1,3:k 1,* 1,* 1,* 1,* 1,4:t 1,*";
+    const std::vector<Case> cases = {
+        {"a cell under two holes", level(starved, kPlain), false, "cells never fed: 8"},
+        {"a keys goal without keys", level(plain(5), R"(moves="20" scores="300:600:900" items="1:2:3" keys="2" ceil_2="0")"),
+         false, "no key ever appears"},
+        {"a key that cannot pass the holes", level(keyOverHoles, R"(moves="20" scores="300:600:900" items="1:2:3" keys="1" ceil_2="0")"),
+         false, "cannot come down"},
+        {"more grass to clear than grass", level(plain(5), R"(moves="20" scores="300:600:900" items="1:2:3" keys="0" ceil_2="4")"),
+         false, "above the 0 grass cells"},
+        {"a can without a tree of its colour", level(lonelyCan, kPlain), false, "cans of colour 3 but 0 trees"},
+        {"a tutorial step outside the board", level(plain(3), R"(moves="20" scores="300:600:900" items="1:2:3" tutorial="2")"),
+         false, "is no board cell"},
+        {"an unknown tutorial step", level(plain(6), R"(moves="20" scores="300:600:900" items="1:2:3" tutorial="11")"), false,
+         "step 11 does not exist"},
+        {"a tutorial path of two colours", tutorialBoard, true, "step 1: cell 19 does not continue the chain"},
+        {"a level nobody can win", level(plain(6), R"(moves="1" scores="90000:95000:99000" items="1:2:3:4")"), true,
+         "the bot won none of its games"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelReport r = run(c.xml, c.play);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(mentions(r, c.expected)) << LevelChecker::table({r});
+    }
+}
+
+TEST(LevelFiles, AFitLevelPassesAndItsGamesAreCounted) {
+    const LevelReport r = run(level(plain(7), R"(moves="15" scores="300:600:900" items="1:2:3" keys="0" ceil_2="0")"), true);
+    EXPECT_TRUE(r.ok()) << LevelChecker::table({r});
+    EXPECT_EQ(r.plays, 2);
+    EXPECT_EQ(r.wins, 2);
+    EXPECT_EQ(r.stars[1] + r.stars[2] + r.stars[3], 2);
+    EXPECT_EQ(r.stuck, 0);
+    EXPECT_TRUE(r.unfedCells.empty());
+    EXPECT_EQ(r.goal, "points");
+}
+
+}  // namespace
