@@ -17,7 +17,6 @@
 #include "game/GamePlay/GridData.h"
 #include "game/GamePlay/ItemsCons.h"
 #include "game/GamePlay/levelResult.h"
-#include "game/Main.h"
 #include "game/Services/SoundService.h"
 #include "game/Ui/gameplay/gameNotification/notificationLoseGame.h"
 #include "game/Ui/gameplay/gameNotification/notificationSplashTime.h"
@@ -50,15 +49,10 @@ const std::map<int, TutorialStep>& tutorialStepTable() {
     return table;
 }
 
-const platform::SpritePtr* noticesLayer() {
-    auto main = Main::getInstance();
-    return main && main->popupNotificationlayer() ? &main->popupNotificationlayer() : nullptr;
-}
-
 void replace(platform::DisplayObjectPtr& slot, const platform::DisplayObjectPtr& notice) {
     if (slot) slot->removeFromParent(true);
     slot = notice;
-    if (const auto* layer = noticesLayer()) (*layer)->addChild(notice);
+    if (auto layer = notification::layer()) layer->addChild(notice);
 }
 
 }  // namespace

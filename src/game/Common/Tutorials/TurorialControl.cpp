@@ -12,7 +12,7 @@
 #include "game/GamePlay/GridData.h"
 #include "game/GamePlay/ItemSelector.h"
 #include "game/GamePlay/ItemsCons.h"
-#include "game/Main.h"
+#include "game/Ui/gameplay/gameNotification/notification.h"
 #include "game/Services/Locale.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
@@ -65,8 +65,7 @@ bool TurorialControl::hasStep(int stepId) {
 std::shared_ptr<TurorialControl> TurorialControl::create(int stepId) {
     auto control = std::make_shared<TurorialControl>(stepId);
     if (control->shows())
-        if (auto main = Main::getInstance(); main && main->popupNotificationlayer())
-            main->popupNotificationlayer()->addChildAt(control, 0);
+        if (auto layer = notification::layer()) layer->addChildAt(control, 0);
     return control;
 }
 

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "game/GamePlay/ItemsCons.h"
+#include "game/Services/Locale.h"
 #include "game/Ui/map/SideBarControl.h"
 
 using namespace tozzle;
@@ -20,6 +21,17 @@ protected:
         BoardTest::SetUp();
         sideBar = std::make_shared<CountingSideBar>();
         ActionsFlow::getInstance()._sideBarPanel = sideBar;
+        // The win and lose notices the goal check puts up show texts.
+        auto& am = ResourceManager::am();
+        am.enqueue("en_locale", std::string(TOZZLE_BUNDLE_DIR) + "/locales/en_US/resources.properties");
+        bool done = false;
+        am.loadQueue([&](double r) { done = r >= 1; });
+        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
+        ASSERT_TRUE(done);
+    }
+    void TearDown() override {
+        BoardTest::TearDown();
+        Locale::reset();
     }
     // One item taken from the top row: a single fall follows, and the board comes to rest.
     void landOne(int topCell = 3) {

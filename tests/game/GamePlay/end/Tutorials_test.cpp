@@ -86,3 +86,40 @@ TEST_F(EndTest, CellsOutsideTheBoardAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndTest, TheDemonstrationOfASevenCellPathLoopsEveryThreeAndAHalfSeconds) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="4")");
+    rest();
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->path().size(), 7u);
+    std::vector<double> starts;
+    bool was = step->_selectedFirst;
+    std::size_t marked = 0;
+    for (double t = 0; t < 9; t += endtest::kFrame) {
+        tick();
+        if (step->_selectedFirst && !was) starts.push_back(now);
+        marked = std::max(marked, step->_forRemove.size());
+        was = step->_selectedFirst;
+    }
+    ASSERT_GE(starts.size(), 2u);
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 3.5, 3 * endtest::kFrame);
+    EXPECT_EQ(marked, 7u);  // every cell of the path was marked in a loop
+}
+
+TEST_F(EndTest, AKeyCellIsUnlockedButLeftOffThePath) {
+    // Step 14 runs down column 2 from row 0; a key stands on 2:0.
+    auto rows = movestest::rowsOf(7, "1,1");
+    rows[0] = "1,1 1,1 1,1002 1,1 1,1 1,1 1,1 1,1";
+    begin(rows, R"(id="9" moves="20" scores="100000:200000:300000" items="1" tutorial="14")");
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(cell(2)->selectable());
+    ASSERT_EQ(step->path().size(), 6u);
+    EXPECT_EQ(step->path().front().cell, cell(10));
+    EXPECT_EQ(grid->removeMin, 6);
+}
+
+}  // namespace

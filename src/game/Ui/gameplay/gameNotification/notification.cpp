@@ -6,6 +6,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/GamePlay/Grid.h"
+#include "game/Main.h"
 #include "platform/display/Transitions.h"
 #include "platform/display/ViewModeEvent.h"
 
@@ -47,6 +48,13 @@ int notification::partsNeed(const std::string& textureName) {
 }
 
 std::shared_ptr<Grid> notification::grid() { return Grid::currentInstance(); }
+
+platform::SpritePtr notification::layer() {
+    auto g = grid();
+    for (platform::DisplayObject* p = g ? g->parent() : nullptr; p; p = p->parent())
+        if (auto* root = dynamic_cast<Main*>(p)) return root->popupNotificationlayer();
+    return nullptr;
+}
 
 platform::SpritePtr notification::bannerStrip(const std::string& textureName) {
     auto strip = std::make_shared<platform::Sprite>();

@@ -28,6 +28,9 @@ public:
     // Copies of the picture a banner strip needs to span the longer stage side and more.
     static int partsNeed(const std::string& textureName);
     static std::shared_ptr<Grid> grid();
+    // The root's notices layer above the running board, none when the board is not under
+    // the root. Found from the board, so asking never makes a root.
+    static platform::SpritePtr layer();
 
 protected:
     // A banner strip of the picture: neighbours overlap by 2 units.

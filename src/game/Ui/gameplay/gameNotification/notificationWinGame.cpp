@@ -3,7 +3,6 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/GamePlay/Elements/GridElement.h"
 #include "game/GamePlay/Grid.h"
-#include "game/Main.h"
 #include "game/Services/Locale.h"
 #include "game/Ui/gameplay/gameNotification/Ballon.h"
 #include "platform/display/TextField.h"
@@ -57,7 +56,7 @@ void notificationWinGame::animateText() {
 }
 
 void notificationWinGame::showBallons() {
-    auto layer = Main::getInstance() ? Main::getInstance()->popupNotificationlayer() : nullptr;
+    auto layer = notification::layer();
     std::weak_ptr<notificationWinGame> self = std::static_pointer_cast<notificationWinGame>(shared_from_this());
     for (int i = 0; i < BALLONS; ++i) {
         auto ballon = std::make_shared<Ballon>(
@@ -66,7 +65,6 @@ void notificationWinGame::showBallons() {
             },
             i < 5 ? -1 : i - 4);
         if (layer) layer->addChild(ballon);
-        else if (parent()) parent()->addChild(ballon);
         ballonsArray.push_back(ballon);
         ballon->startMove();
     }
