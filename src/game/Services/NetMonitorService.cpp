@@ -1,5 +1,6 @@
 #include "game/Services/NetMonitorService.h"
 
+#include "game/Common/Configs/AppConfig.h"
 #include "platform/runtime/Settings.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "game/Common/Utils/Singleton.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/net/UrlMonitor.h"
+#include "game/Common/Configs/AppConfig.h"
 #include "platform/runtime/Settings.h"
 
 namespace tozzle {
@@ -34,8 +36,10 @@ void NetMonitorService::reset() { Singleton<NetMonitorService>::reset(); }
 
 void NetMonitorService::setProbeAddress(std::string url) { probeSlot() = std::move(url); }
 
-const std::string& NetMonitorService::probeAddress() {
-    return probeSlot().empty() ? platform::Settings::instance().network.probeAddress : probeSlot();
+std::string NetMonitorService::probeAddress() {
+    if (!probeSlot().empty()) return probeSlot();
+    const std::string& configured = platform::Settings::instance().network.probeAddress;
+    return configured.empty() ? AppConfig::restHost() : configured;
 }
 
 void NetMonitorService::networkChanged() {

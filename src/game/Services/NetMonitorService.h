@@ -23,7 +23,8 @@ public:
     static void reset();  // tests
     // The address probed by services made from now on.
     static void setProbeAddress(std::string url);
-    static const std::string& probeAddress();
+    // The address checked: the one set, else the settings' probe, else the game server.
+    static std::string probeAddress();
 
     // Fails with "Singleton class, use getInstance()!" when one exists. Starts offline and
     // probes at once.

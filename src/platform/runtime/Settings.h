@@ -88,7 +88,7 @@ struct WindowSettings {
 
 struct NetworkSettings {
     int requestTimeoutSeconds = 60;
-    std::string probeAddress = "http://www.example.com/";  // the reachability check's address
+    std::string probeAddress;  // the reachability check's address; empty: the game server
 };
 struct WebSettings {
     std::string appUrl = "http://www.tozzlemoor.com/";    // the game's page, until the server names one

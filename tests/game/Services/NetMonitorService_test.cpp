@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include "ServicesTestKit.h"
+#include "game/Common/Configs/AppConfig.h"
+#include "platform/runtime/Settings.h"
+#include "support/GameTestEnvironment.h"
 
 using namespace tozzle;
 using testsupport::LoopbackServer;
@@ -72,6 +75,21 @@ TEST_F(NetMonitorServiceTest, NoProbeResultMeansOffline) {
     auto& s = service();
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_FALSE(s.isOnline());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetMonitorProbe, TheAddressSetThenTheSettingsThenTheGameServer) {
+    test::GameTestEnvironment env;
+    NetMonitorService::setProbeAddress("");
+    EXPECT_EQ(NetMonitorService::probeAddress(), AppConfig::restHost());
+    platform::Settings::instance().network.probeAddress = "http://127.0.0.1:9/probe";
+    EXPECT_EQ(NetMonitorService::probeAddress(), "http://127.0.0.1:9/probe");
+    NetMonitorService::setProbeAddress("http://127.0.0.1:9/set");
+    EXPECT_EQ(NetMonitorService::probeAddress(), "http://127.0.0.1:9/set");
+    NetMonitorService::setProbeAddress("");
 }
 
 }  // namespace
