@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/GamePlay/Elements/Blasters/blasterColorBomb.h"
 #include "game/Ui/gameplay/gameNotification/Ballon.h"
 #include "game/Ui/gameplay/gameNotification/notificationSplashTime.h"
 #include "game/Ui/gameplay/gameNotification/notificationWinGame.h"
@@ -175,6 +176,48 @@ TEST_F(EndTest, DisposingTheBoardTakesTheBalloonsAndNoticesWithIt) {
     EXPECT_EQ(root->popupNotificationlayer()->numChildren(), 0);
     for (int i = 0; i < 120; ++i) tick();
     EXPECT_EQ(Grid::currentInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndTest, TheClearingFiresEveryBlasterLeftAtOnceAndAColourBombTakesAFreeItemsColour) {
+    // A colour bomb in the corner between a key and two stone walls; a line blaster further on.
+    std::vector<std::string> rows = {
+        "1,1001 1,1002 1,1 1,2 1,3 1,1 1,2 1,3",
+        "1,1003 1,1003 1,2 1,3 1,1 1,2 1,3 1,1",
+        "1,3 1,1 1,2 1,3 1,1 1,2 1,3 1,1",
+        "1,1 1,2 1,3 1,1 1,2 1,3 1,1 1,2",
+    };
+    begin(rows, R"(id="3" moves="20" scores="100000:200000:300000" items="1:2:3")");
+    setBlaster(20, ItemsCons::BLASTER_HORIZONTAL);
+    auto bomb = cell(0)->Item();
+    auto line = cell(20)->Item();
+    grid->gridData->setMoves(0);
+    grid->END_GAME = true;
+    grid->levelWon = true;
+    const auto left = grid->getAllEndGameBlasters(true);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(grid->getAllEndGameBlasters(false).size(), 1u);
+    grid->endGamePass();  // the pass ends with the effects started
+    EXPECT_TRUE(bomb->activated && line->activated);
+    // The bomb's targets are all of one colour, that of a free item: not a key's or a wall's.
+    std::shared_ptr<blasterColorBomb> effect;
+    for (int i = 0; i < grid->sfxLayer->numChildren(); ++i)
+        if (auto e = std::dynamic_pointer_cast<blasterColorBomb>(grid->sfxLayer->getChildAt(i))) effect = e;
+    ASSERT_NE(effect, nullptr);
+    ASSERT_FALSE(effect->killTargets.empty());
+    const int colour = effect->killTargets.front()->Item()->itemType;
+    EXPECT_GE(colour, 1);
+    EXPECT_LE(colour, 3);
+    for (auto* target : effect->killTargets) EXPECT_EQ(target->Item()->itemType, colour);
+    EXPECT_TRUE(Destroy::blastersRunning());
+    EXPECT_FALSE(grid->showSplash);
+    EXPECT_TRUE(grid->getAllEndGameBlasters(true).empty());
+    // Once every effect has finished the decision comes: no move left, exit "win".
+    ASSERT_TRUE(until([&] { return result.has_value(); }, 15.0));
+    EXPECT_EQ(result->status, "win");
 }
 
 }  // namespace
