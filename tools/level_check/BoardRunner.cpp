@@ -1,6 +1,7 @@
 #include "BoardRunner.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include <pugixml.hpp>
@@ -16,6 +17,10 @@
 #include "game/GamePlay/GridData.h"
 #include "game/GamePlay/ItemSelector.h"
 #include "game/GamePlay/ItemsCons.h"
+#include "game/GamePlay/levelResult.h"
+#include "game/Main.h"
+#include "game/Services/Locale.h"
+#include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/CrashReporting.h"
 #include "game/Services/SoundService.h"
 #include "game/com/Log.h"
@@ -45,6 +50,7 @@ namespace {
 constexpr int kSettleFrames = 4000;  // game time to come to rest after a move: 200 s at 0.05 s
 constexpr int kMaxMovesPerGame = 400;
 constexpr int kMaxRefusals = 5;
+constexpr int kEndFrames = 6000;  // game time for the end of a won level: 600 s at 0.1 s
 
 void resetProcessState() {
     tozzle::CrashReporting::reset();
@@ -80,22 +86,36 @@ BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : fr
     engine_->start();
     engine_->nextFrame(0);
 
+    // The board's art, the notices' and tutorials' art, the texts they show and the
+    // tutorials file.
     if (!bundleDir.empty()) {
         auto& am = tozzle::ResourceManager::am();
-        const std::string dir = bundleDir + "/assets/game_play/";
-        for (std::string name : {"game_play_0", "group_0", "group_1", "group_2"}) {
-            am.enqueue(name, dir + name + "_SD.png");
-            am.enqueue(name + "XML", dir + name + "_SD.xml");
+        const std::string dir = bundleDir + "/assets/";
+        for (std::string name : {"game_play/game_play_0", "game_play/group_0", "game_play/group_1", "game_play/group_2",
+                                 "popup_notification/popup_notification_0", "pop_0", "gm_0"}) {
+            const std::string key = name.substr(name.find('/') + 1);
+            am.enqueue(key, dir + name + "_SD.png");
+            am.enqueue(key + "XML", dir + name + "_SD.xml");
         }
+        am.enqueue("en_locale", bundleDir + "/locales/en_US/resources.properties");
+        am.enqueue("tutorial_XML", bundleDir + "/xmls/tutorials.xml");
         bool done = false;
         am.loadQueue([&](double r) { done = r >= 1; });
         for (int i = 0; i < 1000 && !done; ++i) platform::MainQueue::instance().drain();
         if (!done) throw std::runtime_error("the board's art did not load from " + dir);
     }
+    // The level screen's layers: the board goes on the gameplay layer, under the notices.
+    root_ = tozzle::Main::getInstance();
+    engine_->stage().addChild(root_);
 }
 
 BoardRunner::~BoardRunner() {
     stop();
+    if (root_) root_->removeFromParent(true);
+    root_.reset();
+    tozzle::Main::reset();
+    tozzle::Locale::reset();
+    tozzle::KontagentService::reset();
     tozzle::ActionsFlow::reset();
     tozzle::SoundService::reset();
     tozzle::ResourceManager::reset();
@@ -116,15 +136,22 @@ bool BoardRunner::start(const std::string& levelXml, std::uint64_t seed) {
     grid_->initGrid(doc.document_element(), "map");
     holder_ = std::make_shared<platform::Sprite>();
     holder_->addChild(grid_);
-    engine_->stage().addChild(holder_);
+    root_->gamePlayLayer()->addChild(holder_);
+    exited_.reset();
+    // The level's exit: the result is kept and the board disposed inside the event, as the
+    // scene flow does.
+    grid_->addEventListener(Grid::EXIT_GRID, [this](platform::Event& e) {
+        if (const auto* r = e.dataAs<tozzle::levelResult>()) exited_ = *r;
+        stop();
+    });
     return true;
 }
 
 void BoardRunner::stop() {
-    if (grid_) grid_->dispose();
-    if (holder_) holder_->removeFromParent(true);
-    holder_.reset();
-    grid_.reset();
+    auto grid = std::move(grid_);
+    auto holder = std::move(holder_);
+    if (grid) grid->dispose();
+    if (holder) holder->removeFromParent(true);
 }
 
 void BoardRunner::frame() { engine_->advanceTime(frameSeconds_); }
@@ -147,7 +174,7 @@ bool BoardRunner::atRest() const {
 
 bool BoardRunner::rest(int limit) {
     for (int i = 0; i < limit; ++i) {
-        if (atRest()) return true;
+        if (!grid_ || atRest() || grid_->END_GAME) return true;
         frame();
     }
     return atRest();
@@ -192,34 +219,18 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
     game.settled = true;
     GridData& data = *grid_->gridData;
 
-    // The tutorial's gating. Until the board runs it itself, it is mirrored here at the
-    // moment the board would run it: once at the start and right after each counted move,
-    // before that move's reward is placed.
+    // The steps as the level names them (the board consumes its own list as it shows them).
     std::vector<TutorialStep> steps;
-    for (const auto& id : data.tutorialId)
-        if (!id.empty())
+    {
+        pugi::xml_document doc;
+        doc.load_string(levelXml.c_str());
+        std::stringstream ids(doc.document_element().attribute("tutorial").value());
+        for (std::string id; std::getline(ids, id, ':');)
             if (auto step = TutorialSteps::find(GridData::toInt(id))) steps.push_back(*step);
-    const bool boardGates = grid_->uiTutotial != nullptr;
-    std::size_t shown = 0;
-    auto showNext = [&] {
-        grid_->removeMin = 3;
-        if (shown < steps.size()) {
-            grid_->removeMin = steps[shown].removeMin;
-            if (steps[shown].rewardCell >= 0 && steps[shown].rewardCell < static_cast<int>(grid_->gridCeils.size()))
-                grid_->freeItempPredefinite.push_back(grid_->gridCeils[steps[shown].rewardCell].get());
-        }
-        ++shown;
-    };
-    platform::ListenerHandle gate;
-    int lastMoves = data.moves();
-    if (!boardGates && !steps.empty()) {
-        showNext();
-        gate = data.addEventListener(GridData::CHANGE_MOVES, [&](platform::Event&) {
-            if (data.moves() < lastMoves && shown <= steps.size()) showNext();
-            lastMoves = data.moves();
-        });
     }
-
+    // The board gates its own steps: only the step's cells can be drawn, and its chain must
+    // reach the step's length. Each step is drawn along its cells (an area step: some chain
+    // inside it) once the board is at rest.
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const TutorialStep& step = steps[k];
         const std::string name = "step " + std::to_string(step.id);
@@ -273,27 +284,20 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
             game.tutorialIssues.push_back(name + ": its chain did not count as a move");
             break;
         }
-        if (grid_->END_GAME) break;
+        if (!grid_ || grid_->END_GAME) break;
     }
-    if (!boardGates && !steps.empty()) {
-        gate.remove();
-        grid_->removeMin = 3;
-        grid_->freeItempPredefinite.clear();
+    if (!grid_) {
+        game.stuck = true;
+        game.stuckReason = "the level exited during its tutorial";
+        return game;
     }
-
-    // The bot plays on after a win until the budget is spent, as the end of a level turns the
-    // moves left into points: the stars are those of the whole budget.
+    // The bot plays until the board decides the level's end. A won level then runs its end
+    // (the win notice, the blasters left and the bonus phase turning the moves left into
+    // points) to the level's exit, whose result gives the stars; a lost one stops at its
+    // lose notice.
     ChainBot bot(seed * 7919 + 17);
     int refusals = 0;
-    for (int move = 0; !game.stuck && data.moves() > 0 && move < kMaxMovesPerGame; ++move) {
-        if (grid_->END_GAME) {
-            if (!game.won && won()) {
-                game.won = true;
-                game.movesLeft = data.moves();
-            }
-            if (!game.won || !playOut) break;
-            grid_->END_GAME = false;
-        }
+    for (int move = 0; !game.stuck && !grid_->END_GAME && data.moves() > 0 && move < kMaxMovesPerGame; ++move) {
         const auto chain = bot.pick(*grid_, grid_->removeMin);
         if (chain.empty()) {
             game.stuck = true;
@@ -306,18 +310,32 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
             game.stuckReason = "the board did not come to rest after a move";
             break;
         }
+        if (!grid_) break;
         if (data.moves() == before && !grid_->END_GAME && ++refusals > kMaxRefusals) {
             game.stuck = true;
             game.stuckReason = "legal chains are refused";
         }
     }
-    game.ended = grid_->END_GAME || game.won;
-    if (!game.won && won()) {
-        game.won = true;
-        game.movesLeft = data.moves();
+    if (!grid_) {
+        game.stuck = true;
+        game.stuckReason = "the level exited during a move";
+        return game;
     }
-    game.stars = game.won ? data.getKeys() : 0;
+    game.ended = grid_->END_GAME;
+    game.won = won();
+    game.movesLeft = data.moves();
     game.points = data.points();
+    game.stars = game.won ? data.getKeys() : 0;
+    if (game.won && playOut) {
+        for (int i = 0; i < kEndFrames && !exited_; ++i) frame();
+        if (!exited_) {
+            game.stuck = true;
+            game.stuckReason = "a won level did not reach its exit";
+        } else {
+            game.points = exited_->score;
+            game.stars = exited_->keys;
+        }
+    }
     stop();
     return game;
 }

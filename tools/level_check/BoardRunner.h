@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ChainBot.h"
+#include "game/GamePlay/levelResult.h"
 
 namespace platform {
 class Engine;
@@ -19,6 +21,7 @@ class Sprite;
 
 namespace tozzle {
 class Grid;
+class Main;
 }
 
 namespace levelcheck {
@@ -38,11 +41,11 @@ public:
         std::string stuckReason;
         int stars = 0;
         int movesLeft = 0;  // when the goal was reached
-        int points = 0;     // at the end of the budget
+        int points = 0;     // at the exit (with playOut), else when the level's end was decided
         std::vector<std::string> tutorialIssues;
     };
-    // Plays one game of a level element (its text) with that seed; with `playOut` the bot
-    // goes on after a win until the budget is spent.
+    // Plays one game of a level element (its text) with that seed; with `playOut` a won
+    // level runs its end, bonus phase included, to its exit, which gives the stars.
     Game play(const std::string& levelXml, std::uint64_t seed, bool playOut = true);
 
 private:
@@ -59,7 +62,9 @@ private:
     std::shared_ptr<platform::SdlRenderBackend> backend_;
     std::unique_ptr<platform::Engine> engine_;
     std::shared_ptr<platform::Sprite> holder_;
+    std::shared_ptr<tozzle::Main> root_;
     std::shared_ptr<tozzle::Grid> grid_;
+    std::optional<tozzle::levelResult> exited_;
     double frameSeconds_;
 };
 

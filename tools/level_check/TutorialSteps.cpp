@@ -52,14 +52,13 @@ const std::map<int, Row>& cellTable() {
     return table;
 }
 
-// The shortest counted chain and the reward cell, by step id.
-std::pair<int, int> gating(int id) {
-    static const std::map<int, std::pair<int, int>> table = {
-        {2, {6, -1}},  {4, {7, 24}},  {5, {7, 51}},  {6, {11, 35}}, {7, {4, -1}},  {8, {14, 51}},
-        {9, {5, -1}},  {14, {6, -1}}, {17, {6, -1}}, {19, {6, -1}}, {21, {7, -1}}, {22, {7, 24}},
-        {23, {11, 51}}, {24, {4, 35}}, {25, {14, 51}}, {26, {5, -1}}, {30, {6, -1}}};
+// The shortest counted chain by step id; 3 for the others.
+int removeMin(int id) {
+    static const std::map<int, int> table = {{2, 6},  {4, 7},  {5, 7},  {6, 11}, {7, 4},  {8, 14},
+                                             {9, 5},  {14, 6}, {17, 6}, {19, 6}, {21, 7}, {22, 7},
+                                             {23, 11}, {24, 4}, {25, 14}, {26, 5}, {30, 6}};
     auto it = table.find(id);
-    return it == table.end() ? std::pair{3, -1} : it->second;
+    return it == table.end() ? 3 : it->second;
 }
 
 }  // namespace
@@ -79,7 +78,7 @@ std::optional<TutorialStep> TutorialSteps::find(int id) {
         if (e >> sep) e >> flag;
         (flag == 0 ? step.path : step.unlocked).push_back(row * 8 + col);
     }
-    std::tie(step.removeMin, step.rewardCell) = gating(id);
+    step.removeMin = removeMin(id);
     return step;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The in-level tutorial steps a level may name: the cells each step unlocks (its path, in
-// drawing order, and the cells it only unlocks), the shortest chain it counts and the cell
-// its reward is sent to. Steps that show an area instead of a path let the player draw any
-// chain inside it.
+// drawing order, and the cells it only unlocks) and the shortest chain it counts. Steps
+// that show an area instead of a path let the player draw any chain inside it.
 #include <optional>
 #include <vector>
 
@@ -14,7 +13,6 @@ struct TutorialStep {
     std::vector<int> unlocked;  // cells unlocked without being on the path
     bool area = false;          // any chain inside path + unlocked
     int removeMin = 3;
-    int rewardCell = -1;        // -1: the reward goes to a random item
 };
 
 class TutorialSteps {

@@ -231,13 +231,13 @@ struct Audience {
 int roundTo(double v, int step) { return static_cast<int>(std::lround(v / step)) * step; }
 
 // Points per move that play-testing on the checker's bot reached with the default budget,
-// over whole budgets (blasters included); the thresholds follow from them, so one star asks
+// at the level's exit (blasters and the bonus phase included); the thresholds follow from them, so one star asks
 // for well under an average game and three stars for a good one, more so on harder levels.
 const int kPlayedPointsPerMove[60] = {
-    2500, 2100, 2350, 2400, 2450, 2100, 1400, 2300, 1800, 1800, 1950, 2450, 650,  2100, 1950,
-    2700, 2400, 2450, 2350, 1800, 2800, 1750, 2550, 2200, 1250, 2450, 1850, 2250, 2250, 1300,
-    1350, 750,  1350, 1300, 1150, 900,  950,  1250, 900,  1000, 1250, 550,  1300, 900,  1200,
-    2150, 2750, 2100, 2750, 2000, 950,  1200, 850,  1000, 1300, 950,  1250, 900,  1050, 800};
+    2200, 1900, 1950, 2250, 2200, 1950, 1500, 2050, 1600, 2050, 1850, 1950, 1150, 1550, 1650,
+    1750, 2050, 1950, 1850, 1750, 2000, 1750, 2100, 1900, 1150, 1750, 1950, 2400, 1550, 1200,
+    1400, 950, 1550, 1200, 1400, 1250, 1200, 1300, 1300, 1300, 1100, 750, 1400, 850, 1450,
+    1800, 2400, 2000, 2050, 2300, 1100, 1350, 900, 1250, 1150, 1050, 1350, 1150, 1350, 1350};
 
 std::string scores(const Design& l, int moves, double factor) {
     const double expected = kPlayedPointsPerMove[l.id - 1] * moves * factor;
