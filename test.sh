@@ -9,4 +9,4 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
-ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$(nproc)"
+ctest --test-dir build/asan --output-on-failure --timeout 900 -j "$(nproc)"

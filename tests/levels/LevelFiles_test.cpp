@@ -61,25 +61,28 @@ bool mentions(const LevelReport& r, const std::string& words) {
 
 const char* kPlain = R"(moves="20" scores="300:600:900" items="1:2:3:4" tutorial="" keys="0" ceil_2="0")";
 
-TEST(LevelFiles, EveryShippedLevelIsFit) {
-    for (const char* name : {"levels_def.xml", "levels_a.xml", "levels_b.xml"}) {
-        SCOPED_TRACE(name);
-        std::string error;
-        // The games of docs/levels.md (seeds 1 to 10), until the first won game shows that
-        // the level can be won.
-        CheckOptions o = options(10);
-        o.seed = 1;
-        o.stopAtFirstWin = true;
-        const auto reports = LevelChecker::checkFile(std::string(TOZZLE_BUNDLE_DIR) + "/xmls/" + name, o, error);
-        EXPECT_EQ(error, "");
-        ASSERT_EQ(reports.size(), 60u);
-        for (const auto& r : reports) {
-            EXPECT_TRUE(r.parses) << "level " << r.id;
-            EXPECT_TRUE(r.settles) << "level " << r.id;
-            EXPECT_TRUE(r.ok()) << LevelChecker::table({r});
-        }
+// One test per audience file, so CTest checks the three side by side.
+class ShippedLevelFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedLevelFile, EveryLevelIsFit) {
+    std::string error;
+    // The games of docs/levels.md (seeds 1 to 10), until the first won game shows that
+    // the level can be won.
+    CheckOptions o = options(10);
+    o.seed = 1;
+    o.stopAtFirstWin = true;
+    const auto reports = LevelChecker::checkFile(std::string(TOZZLE_BUNDLE_DIR) + "/xmls/" + GetParam(), o, error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(reports.size(), 60u);
+    for (const auto& r : reports) {
+        EXPECT_TRUE(r.parses) << "level " << r.id;
+        EXPECT_TRUE(r.settles) << "level " << r.id;
+        EXPECT_TRUE(r.ok()) << LevelChecker::table({r});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelFiles, ShippedLevelFile, ::testing::Values("levels_def.xml", "levels_a.xml", "levels_b.xml"),
+                         [](const auto& info) { return std::string(info.param).substr(7, std::string(info.param).size() - 11); });
 
 TEST(LevelFiles, TheCheckerFindsEachKindOfUnfitLevel) {
     struct Case {
