@@ -5,6 +5,7 @@
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/ServerService.h"
+#include "game/profiles/PlayerSync.h"
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
@@ -98,22 +99,13 @@ void UserProducts::clearAllProducts() {
 }
 
 void UserProducts::syncServerData() {
-    std::weak_ptr<UserProducts> weak = weak_from_this();
-    ServerService::getInstance().get(
-        ServerService::GET_PRODUCTS,
-        [weak](const nlohmann::json& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!self->applyProducts(reply)) {
-                self->onSyncFailed();
-                return;
-            }
-            if (self->onSyncCallback) self->onSyncCallback(true);
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->onSyncFailed();
-        },
-        uuid);
+    syncPlayerResource<UserProducts>(
+        weak_from_this(), ServerService::GET_PRODUCTS, uuid,
+        [](UserProducts& self, const nlohmann::json& reply) { return self.applyProducts(reply); },
+        [](UserProducts& self, bool ok) {
+            if (!ok) self.onSyncFailed();
+            else if (self.onSyncCallback) self.onSyncCallback(true);
+        });
 }
 
 bool UserProducts::applyProducts(const nlohmann::json& reply) {

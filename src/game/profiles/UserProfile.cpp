@@ -9,6 +9,7 @@
 #include "game/Services/DataService.h"
 #include "game/Services/NotificationService.h"
 #include "game/Services/ServerService.h"
+#include "game/profiles/PlayerSync.h"
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
@@ -74,22 +75,13 @@ void UserProfile::syncFBUserData() {
 }
 
 void UserProfile::syncServerData(bool newSession) {
-    std::weak_ptr<UserProfile> weak = weak_from_this();
-    ServerService::getInstance().get(
-        ServerService::GET_USER_DATA,
-        [weak](const nlohmann::json& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!self->applyUserData(reply)) {
-                self->onSyncFailed();
-                return;
-            }
-            if (self->onSyncCallback) self->onSyncCallback(true);
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->onSyncFailed();
-        },
-        uuid(), "", "", nlohmann::json{{"newSession", newSession}});
+    syncPlayerResource<UserProfile>(
+        weak_from_this(), ServerService::GET_USER_DATA, uuid(),
+        [](UserProfile& self, const nlohmann::json& reply) { return self.applyUserData(reply); },
+        [](UserProfile& self, bool ok) {
+            if (!ok) self.onSyncFailed();
+            else if (self.onSyncCallback) self.onSyncCallback(true);
+        }, nlohmann::json{{"newSession", newSession}});
 }
 
 bool UserProfile::applyUserData(const nlohmann::json& reply) {

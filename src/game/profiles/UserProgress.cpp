@@ -4,6 +4,7 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Services/ServerService.h"
+#include "game/profiles/PlayerSync.h"
 #include "game/Services/StorageService.h"
 #include "game/com/Log.h"
 #include "game/profiles/JsonValues.h"
@@ -93,22 +94,13 @@ void UserProgress::refreshAllProgress() {
 }
 
 void UserProgress::syncServerData() {
-    std::weak_ptr<UserProgress> weak = weak_from_this();
-    ServerService::getInstance().get(
-        ServerService::GET_USER_SCORES,
-        [weak](const nlohmann::json& reply) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!self->applyScores(reply)) {
-                self->onSyncFailed();
-                return;
-            }
-            if (self->onSyncCallback) self->onSyncCallback(true);
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->onSyncFailed();
-        },
-        uuid);
+    syncPlayerResource<UserProgress>(
+        weak_from_this(), ServerService::GET_USER_SCORES, uuid,
+        [](UserProgress& self, const nlohmann::json& reply) { return self.applyScores(reply); },
+        [](UserProgress& self, bool ok) {
+            if (!ok) self.onSyncFailed();
+            else if (self.onSyncCallback) self.onSyncCallback(true);
+        });
 }
 
 bool UserProgress::applyScores(const nlohmann::json& reply) {
