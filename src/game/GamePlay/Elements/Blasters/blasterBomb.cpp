@@ -90,20 +90,4 @@ void blasterBomb::land() {
     }
 }
 
-void blasterBomb::finish() {
-    auto keep = shared_from_this();
-    if (!finished_) {
-        finished_ = true;
-        landing_.cancel();
-        removeFromParent(true);
-    }
-    Destroy::removeBlaster(this);
-    Destroy::start();
-}
-
-void blasterBomb::dispose() {
-    landing_.cancel();
-    platform::Sprite::dispose();
-}
-
 }  // namespace tozzle

@@ -8,14 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/DelayedCall.h"
-#include "platform/display/Sprite.h"
+#include "game/GamePlay/Elements/Blasters/LandingBlaster.h"
 
 namespace tozzle {
 
 class GridElement;
 
-class blasterBomb : public platform::Sprite {
+class blasterBomb : public LandingBlaster {
 public:
     // Makes the bomb on the cell, puts it on the board's effects layer and starts it; it
     // may end inside this call.
@@ -28,15 +27,11 @@ public:
     std::vector<GridElement*> killTargets;
 
     void tweenBomb();
-    void dispose() override;
 
 private:
     void start();
     void land();
-    void finish();
 
-    platform::DelayedCallHandle landing_;
-    bool finished_ = false;
 };
 
 }  // namespace tozzle

@@ -126,21 +126,9 @@ void blasterColorBomb::land() {
     if (!finished_) finish();
 }
 
-void blasterColorBomb::finish() {
-    auto keep = shared_from_this();
-    if (!finished_) {
-        finished_ = true;
-        landing_.cancel();
-        removeFromParent(true);
-    }
-    Destroy::removeBlaster(this);
-    Destroy::start();
-}
-
 void blasterColorBomb::dispose() {
-    landing_.cancel();
     arrows_.clear();
-    platform::Sprite::dispose();
+    LandingBlaster::dispose();
 }
 
 }  // namespace tozzle

@@ -7,15 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/DelayedCall.h"
 #include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
+#include "game/GamePlay/Elements/Blasters/LandingBlaster.h"
 
 namespace tozzle {
 
 class GridElement;
 
-class blasterColorBomb : public platform::Sprite {
+class blasterColorBomb : public LandingBlaster {
 public:
     static constexpr int HEAD_PICTURES = 6;  // "item_1001/item_1001_explosion_" 1 to 6
 
@@ -45,12 +44,9 @@ private:
         double toX, toY;
     };
     void land();
-    void finish();
 
     GridElement* cell_;
     std::vector<Arrow> arrows_;
-    platform::DelayedCallHandle landing_;
-    bool finished_ = false;
 };
 
 }  // namespace tozzle
