@@ -24,6 +24,8 @@
 #include "platform/storage/StorageFolder.h"
 #include "platform/storage/StorageRecord.h"
 
+#include "RatioReporter.h"
+
 namespace {
 
 using namespace tozzle;
@@ -111,24 +113,6 @@ void BM_BareSqliteInsert(benchmark::State& state) {
 
 BENCHMARK(BM_Enqueue)->Arg(0)->Arg(49)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSqliteInsert)->Arg(0)->Arg(49)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration (the mean when repeated) so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !means.count(r.run_name.str())) {
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-                means.insert(r.run_name.str());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> means;
-};
 
 }  // namespace
 

@@ -28,6 +28,8 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/render/SdlRenderBackend.h"
 
+#include "RatioReporter.h"
+
 using namespace platform;
 
 namespace {
@@ -221,24 +223,6 @@ void BM_Direct(benchmark::State& state) {
 
 BENCHMARK(BM_DisplayList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Direct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration (the mean when repeated) so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !means.count(r.run_name.str())) {
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-                means.insert(r.run_name.str());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> means;
-};
 
 }  // namespace
 
