@@ -112,6 +112,10 @@ void DisplayObject::render(Painter&) {}
 
 EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
 
+void DisplayObject::countListenersInTree(int delta) {
+    for (DisplayObject* o = this; o; o = o->parent_) o->listenersInTree_ += delta;
+}
+
 const DisplayObject* DisplayObject::parentSpace() const { return parent_; }
 
 }  // namespace platform

@@ -63,6 +63,8 @@ public:
     Stage* stage() const;           // the stage this object is on, or nullptr
     DisplayObject* base();          // the topmost ancestor
     void removeFromParent(bool dispose = false);
+    // Whether this object or anything below it has a listener: broadcasts skip the rest.
+    bool hasListenersInTree() const { return listenersInTree_ > 0; }
 
     // ---- geometry ----------------------------------------------------------------------------
     // The transform from this object's space into its parent's.
@@ -93,6 +95,9 @@ public:
 
 protected:
     EventDispatcher* bubbleParent() const override;
+    void listenerCountChanged(int delta) override { countListenersInTree(delta); }
+    // Adds to the listener count of this object and of every ancestor.
+    void countListenersInTree(int delta);
     std::shared_ptr<const void> keepAlive() const override { return weak_from_this().lock(); }
     const DisplayObject* parentSpace() const;
 
@@ -104,6 +109,7 @@ private:
     BlendMode blendMode_ = BlendMode::Auto;
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
+    int listenersInTree_ = 0;  // listeners on this object and its descendants
     Subscriptions subscriptions_;
 };
 

@@ -28,6 +28,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::min(index, numChildren());  // leaving the old parent may have changed us
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    countListenersInTree(child->listenersInTree_);
 
     child->dispatchEventWith(Event::ADDED, true);
     if (Stage* s = stage(); s && child->parent_ == this) {
@@ -65,6 +66,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        countListenersInTree(-child->listenersInTree_);
     }
     if (dispose) child->dispose();
     return child;
@@ -168,12 +170,14 @@ void DisplayObjectContainer::dispose() {
     children_.clear();
     for (auto& c : children) {
         c->parent_ = nullptr;
+        countListenersInTree(-c->listenersInTree_);
         c->dispose();
     }
     DisplayObject::dispose();
 }
 
 void collectListeners(DisplayObject& object, const std::string& type, ListenerList& out) {
+    if (!object.hasListenersInTree()) return;
     if (object.hasEventListener(type)) {
         out.objects.push_back(&object);
         out.keep.push_back(object.weak_from_this().lock());

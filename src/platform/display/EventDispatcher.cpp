@@ -9,6 +9,7 @@ void detail::ListenerTable::remove(std::uint64_t id) {
     if (it == entries.end()) return;
     (*it)->removed = true;
     entries.erase(it);
+    if (owner) owner->listenerCountChanged(-1);
 }
 
 void ListenerHandle::remove() {
@@ -28,15 +29,17 @@ void Subscriptions::removeAll() {
     for (auto& h : handles) h.remove();
 }
 
-EventDispatcher::EventDispatcher() : table_(std::make_shared<detail::ListenerTable>()) {}
+EventDispatcher::EventDispatcher() : table_(std::make_shared<detail::ListenerTable>()) { table_->owner = this; }
 
 EventDispatcher::~EventDispatcher() {
+    table_->owner = nullptr;  // handles may outlive the dispatcher
     for (auto& e : table_->entries) e->removed = true;
 }
 
 ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listener listener) {
     auto id = table_->nextId++;
     table_->entries.push_back(std::make_shared<detail::ListenerEntry>(detail::ListenerEntry{id, type, std::move(listener)}));
+    listenerCountChanged(1);
     return ListenerHandle(table_, id);
 }
 
@@ -44,7 +47,9 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
     auto& entries = table_->entries;
     for (auto& e : entries)
         if (type.empty() || e->type == type) e->removed = true;
+    const auto before = entries.size();
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return e->removed; }), entries.end());
+    if (entries.size() != before) listenerCountChanged(-static_cast<int>(before - entries.size()));
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {

@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class EventDispatcher;
 using Listener = std::function<void(Event&)>;
 
 namespace detail {
@@ -25,6 +26,7 @@ struct ListenerEntry {
 struct ListenerTable {
     std::vector<std::shared_ptr<ListenerEntry>> entries;
     std::uint64_t nextId = 1;
+    EventDispatcher* owner = nullptr;  // told of every listener removed through a handle
     void remove(std::uint64_t id);
 };
 }  // namespace detail
@@ -81,8 +83,11 @@ protected:
     virtual std::shared_ptr<const void> keepAlive() const { return nullptr; }
     // Calls this object's listeners of the event's type.
     void invokeListeners(Event& event);
+    // Called after listeners were added (delta > 0) or removed (delta < 0), by any path.
+    virtual void listenerCountChanged(int /*delta*/) {}
 
 private:
+    friend struct detail::ListenerTable;
     std::shared_ptr<detail::ListenerTable> table_;
 };
 

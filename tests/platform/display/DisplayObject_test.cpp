@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "Box.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/EnterFrameEvent.h"
 #include "platform/display/Stage.h"
 
 using namespace platform;
@@ -143,6 +147,92 @@ TEST(Container, DisposeDisposesTheSubtreeAndFreesIt) {
     EXPECT_TRUE(child->isDisposed());
     EXPECT_TRUE(leaf.expired());
     EXPECT_EQ(c->numChildren(), 0);
+}
+
+// Broadcasts skip subtrees without listeners, so the count each object keeps of the
+// listeners below it must follow every way listeners and children come and go.
+bool listensBelow(DisplayObject& o) {
+    for (const char* type : {Event::ENTER_FRAME, "ping"})
+        if (o.hasEventListener(type)) return true;
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        for (auto& child : c->children())
+            if (listensBelow(*child)) return true;
+    return false;
+}
+
+void frameListenersInOrder(DisplayObject& o, std::vector<DisplayObject*>& out) {
+    if (o.hasEventListener(Event::ENTER_FRAME)) out.push_back(&o);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) frameListenersInOrder(*child, out);
+}
+
+TEST(Container, BroadcastsReachEveryListenerThroughAnyChangeOfListenersAndChildren) {
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    auto stage = std::make_shared<Stage>(100, 100);
+    std::vector<std::shared_ptr<DisplayObject>> pool;
+    std::vector<ListenerHandle> handles;
+    std::vector<DisplayObject*> received;
+    auto fresh = [&]() -> std::shared_ptr<DisplayObject> {
+        if (rng() % 3 == 0) return std::make_shared<Box>(1, 1);
+        return std::make_shared<Sprite>();
+    };
+    for (int i = 0; i < 12; ++i) pool.push_back(fresh());
+    for (int step = 0; step < 4000; ++step) {
+        auto& o = pool[pick(pool.size())];
+        const char* type = rng() % 2 ? Event::ENTER_FRAME : "ping";
+        switch (pick(9)) {
+        case 0:
+        case 1: {
+            DisplayObject* self = o.get();
+            handles.push_back(o->addEventListener(type, [&received, self](Event& e) {
+                if (e.type() == Event::ENTER_FRAME) received.push_back(self);
+            }));
+            break;
+        }
+        case 2:
+            if (!handles.empty()) handles[pick(handles.size())].remove();
+            break;
+        case 3: o->removeEventListeners(rng() % 2 ? type : ""); break;
+        case 4:
+        case 5: {
+            auto& target = pool[pick(pool.size())];
+            DisplayObjectContainer* parent = rng() % 4 == 0 ? stage.get() : dynamic_cast<DisplayObjectContainer*>(target.get());
+            if (!parent) break;
+            try {
+                parent->addChild(o);
+            } catch (const std::invalid_argument&) {
+            }
+            break;
+        }
+        case 6: o->removeFromParent(rng() % 8 == 0); break;
+        case 7: {
+            auto& other = pool[pick(pool.size())];
+            DisplayObject* listened = other.get();
+            handles.push_back(o->listenTo(*other, type, [&received, listened](Event& e) {
+                if (e.type() == Event::ENTER_FRAME) received.push_back(listened);
+            }));
+            break;
+        }
+        case 8:
+            if (!o->parent()) o = fresh();  // the old one is destroyed with its listeners
+            break;
+        }
+        ASSERT_EQ(stage->hasListenersInTree(), listensBelow(*stage)) << "step " << step;
+        for (auto& each : pool) ASSERT_EQ(each->hasListenersInTree(), listensBelow(*each)) << "step " << step;
+        if (step % 50 == 0) {
+            std::vector<DisplayObject*> expected;
+            frameListenersInOrder(*stage, expected);
+            received.clear();
+            EnterFrameEvent frame(0.1);
+            stage->broadcastEvent(frame);
+            received.erase(std::unique(received.begin(), received.end()), received.end());  // one object, several listeners
+            std::vector<DisplayObject*> live;
+            for (auto* r : expected)
+                if (!r->isDisposed()) live.push_back(r);
+            ASSERT_EQ(received, live) << "step " << step;
+        }
+    }
 }
 
 }  // namespace
