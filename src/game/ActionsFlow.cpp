@@ -220,7 +220,10 @@ void ActionsFlow::removePreloader() {
 
 void ActionsFlow::loadAssets(const std::vector<ResourceGroup>& groups, std::function<void()> done) {
     std::string keys;
-    for (const ResourceGroup& group : groups) keys += (keys.empty() ? "" : ",") + group.key();
+    for (const ResourceGroup& group : groups) {
+        if (!keys.empty()) keys += ',';
+        keys += group.key();
+    }
     Log::info(Log::PERFORMANCE, "Loading assets:", keys);
     std::weak_ptr<BasePreloader> screen = _logoPreloader;
     ResourceManager::Instance().LoadResource(groups, withTimeOut("Loading " + keys, std::move(done)),

@@ -61,7 +61,7 @@ std::string text(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes) 
 }
 
 std::string frameName(const std::string& prefix, int number) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", number);
     return prefix + digits;
 }

@@ -63,7 +63,7 @@ void Locale::load() {
 std::string Locale::text(const std::string& key, const Args& args) {
     if (_text.empty()) load();
     std::string value = valueOf(key);
-    for (std::size_t i = 0; i < args.size(); ++i) replaceEach(value, "{" + std::to_string(i) + "}", args[i].text);
+    for (std::size_t i = 0; i < args.size(); ++i) replaceEach(value, '{' + std::to_string(i) + '}', args[i].text);
     replaceEach(value, "\\n", "\n");
     return value;
 }

@@ -295,7 +295,8 @@ void Destroy::removeBox(GridElement* cell, bool throughNeighbour) {
     const std::string& mod = item->itemModification;
     if (!throughNeighbour || mod.back() == '*') return;  // one layer a pass at most
     const int layers = std::max(0, boxLayers(mod) - 1);
-    item->itemModification = "b" + std::to_string(layers) + "*";
+    item->itemModification = 'b' + std::to_string(layers);
+    item->itemModification += '*';
     if (layers == 0) {
         removeItem(cell);
         return;
