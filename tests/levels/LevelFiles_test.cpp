@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,60 @@ TEST(LevelFiles, TheCheckerFindsEachKindOfUnfitLevel) {
         const LevelReport r = run(c.xml, c.play);
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(mentions(r, c.expected)) << LevelChecker::table({r});
+    }
+}
+
+// A level file of the given level elements, removed with the fixture.
+class LevelFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    std::string write(const std::vector<std::string>& levels) {
+        path_ = std::filesystem::temp_directory_path() / ("tozzle-levels-" + std::to_string(::getpid()) + ".xml");
+        std::ofstream out(path_);
+        out << "<levels>";
+        for (const auto& l : levels) out << l;
+        out << "</levels>";
+        return path_.string();
+    }
+    std::filesystem::path path_;
+};
+
+TEST_F(LevelFile, WorkerProcessesReportWhatOneProcessReports) {
+    auto withId = [](std::string xml, int id) { return xml.replace(xml.find("id=\"1\""), 6, "id=\"" + std::to_string(id) + "\""); };
+    std::vector<std::string> grass = plain(6);
+    grass[5] = "2,* 2,* 2,* 2,* 2,* 2,* 2,* 2,*";
+    const std::string path = write({
+        withId(level(plain(7), R"(moves="12" scores="300:600:900" items="1:2:3" keys="0" ceil_2="0")"), 1),
+        withId(level(grass, R"(moves="15" scores="300:600:900" items="1:2:3:4" keys="0" ceil_2="8")"), 2),
+        withId(level(plain(5), R"(moves="1" scores="90000:95000:99000" items="1:2:3:4")"), 3),
+    });
+    CheckOptions o = options(2);
+    std::string serialError, workersError;
+    o.jobs = 1;
+    const auto serial = LevelChecker::checkFile(path, o, serialError);
+    o.jobs = 2;  // one worker takes levels 1 and 3, the other level 2
+    const auto workers = LevelChecker::checkFile(path, o, workersError);
+    ASSERT_EQ(serial.size(), 3u);
+    EXPECT_EQ(LevelChecker::table(workers), LevelChecker::table(serial));
+    EXPECT_EQ(workersError, serialError);
+    EXPECT_TRUE(serial[0].ok() && serial[1].ok());
+    EXPECT_FALSE(serial[2].ok());
+}
+
+TEST_F(LevelFile, AWorkerThatCannotStartMarksItsLevels) {
+    const std::string path = write({level(plain(7), kPlain), level(plain(6), kPlain)});
+    CheckOptions o = options(1);
+    o.jobs = 2;
+    o.bundleDir = "/nonexistent-bundle";
+    std::string error;
+    const auto reports = LevelChecker::checkFile(path, o, error);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& r : reports) {
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(mentions(r, "checker: the board's files did not load")) << LevelChecker::table({r});
     }
 }
 

@@ -86,8 +86,8 @@ BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : fr
     engine_->start();
     engine_->nextFrame(0);
 
-    // The board's art, the notices' and tutorials' art, the texts they show and the
-    // tutorials file.
+    // The board's art, the notices' and tutorials' art, the font and texts they show and
+    // the tutorials file.
     if (!bundleDir.empty()) {
         auto& am = tozzle::ResourceManager::am();
         const std::string dir = bundleDir + "/assets/";
@@ -97,12 +97,17 @@ BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : fr
             am.enqueue(key, dir + name + "_SD.png");
             am.enqueue(key + "XML", dir + name + "_SD.xml");
         }
+        am.enqueue("tozzle_font", bundleDir + "/fonts/tozzle_font.png");
+        am.enqueue("tozzle_fontFNT", bundleDir + "/fonts/tozzle_font.fnt");
         am.enqueue("en_locale", bundleDir + "/locales/en_US/resources.properties");
         am.enqueue("tutorial_XML", bundleDir + "/xmls/tutorials.xml");
         bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
+        std::string missing;
+        am.loadQueue([&](double r) { done = r >= 1; },
+                     [&](const platform::AssetManager::LoadError& e) { missing += (missing.empty() ? "" : ", ") + e.path; });
         for (int i = 0; i < 1000 && !done; ++i) platform::MainQueue::instance().drain();
         if (!done) throw std::runtime_error("the board's art did not load from " + dir);
+        if (!missing.empty()) throw std::runtime_error("the board's files did not load: " + missing);
     }
     // The level screen's layers: the board goes on the gameplay layer, under the notices.
     root_ = tozzle::Main::getInstance();

@@ -1,11 +1,22 @@
 #include "LevelChecker.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "BoardRunner.h"
 #include "TutorialSteps.h"
@@ -93,6 +104,151 @@ std::string elementText(const pugi::xml_node& level) {
     std::ostringstream out;
     copy.save(out, "", pugi::format_raw);
     return out.str();
+}
+
+// ---- worker processes ------------------------------------------------------------------------
+// The game keeps its state in singletons, so one process runs one board engine; the levels
+// of a file are shared out to worker processes that send their reports back as JSON.
+
+nlohmann::json toJson(const LevelReport& r) {
+    return {{"id", r.id}, {"parses", r.parses}, {"problems", r.problems}, {"unfedCells", r.unfedCells},
+            {"goalIssues", r.goalIssues}, {"tutorialIssues", r.tutorialIssues}, {"rows", r.rows},
+            {"moves", r.moves}, {"thresholds", r.thresholds}, {"goal", r.goal}, {"settles", r.settles},
+            {"plays", r.plays}, {"wins", r.wins}, {"stars", r.stars}, {"stuck", r.stuck},
+            {"meanPoints", r.meanPoints}, {"movesLeftOnWin", r.movesLeftOnWin}};
+}
+
+LevelReport fromJson(const nlohmann::json& j) {
+    LevelReport r;
+    j.at("id").get_to(r.id);
+    j.at("parses").get_to(r.parses);
+    j.at("problems").get_to(r.problems);
+    j.at("unfedCells").get_to(r.unfedCells);
+    j.at("goalIssues").get_to(r.goalIssues);
+    j.at("tutorialIssues").get_to(r.tutorialIssues);
+    j.at("rows").get_to(r.rows);
+    j.at("moves").get_to(r.moves);
+    j.at("thresholds").get_to(r.thresholds);
+    j.at("goal").get_to(r.goal);
+    j.at("settles").get_to(r.settles);
+    j.at("plays").get_to(r.plays);
+    j.at("wins").get_to(r.wins);
+    j.at("stars").get_to(r.stars);
+    j.at("stuck").get_to(r.stuck);
+    j.at("meanPoints").get_to(r.meanPoints);
+    j.at("movesLeftOnWin").get_to(r.movesLeftOnWin);
+    return r;
+}
+
+// A child forked from a process with other threads may inherit their locks, held for ever.
+bool singleThreaded() {
+    std::error_code ec;
+    int threads = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        ++threads;
+    return !ec && threads == 1;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string output;
+    std::vector<std::size_t> levels;  // indexes into the file's levels
+};
+
+// Checks the levels in `jobs` worker processes; each takes every jobs-th level, so the
+// longer levels late in a file are spread over all of them. The levels of a worker that
+// dies are marked with how it died.
+std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& levels, const CheckOptions& options, int jobs) {
+    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
+    for (std::size_t i = 0; i < levels.size(); ++i) workers[i % workers.size()].levels.push_back(i);
+    std::fflush(nullptr);  // nothing buffered is written twice
+    for (auto& w : workers) {
+        int fds[2];
+        if (::pipe(fds) != 0) continue;
+        w.pid = ::fork();
+        if (w.pid == 0) {
+            ::close(fds[0]);
+            nlohmann::json out = nlohmann::json::array();
+            try {
+                BoardRunner runner(options.bundleDir, options.frameSeconds);
+                for (std::size_t i : w.levels) out.push_back(toJson(LevelChecker::checkLevel(levels[i], options, runner)));
+            } catch (const std::exception& e) {
+                out = {{"error", e.what()}};
+            }
+            const bool sent = writeAll(fds[1], out.dump());
+            std::fflush(nullptr);
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(fds[1]);
+        if (w.pid < 0) {
+            ::close(fds[0]);
+            continue;
+        }
+        w.fd = fds[0];
+    }
+    // Every pipe is read as it fills, so no worker waits on a full pipe.
+    for (;;) {
+        std::vector<pollfd> open;
+        for (const auto& w : workers)
+            if (w.fd >= 0) open.push_back({w.fd, POLLIN, 0});
+        if (open.empty()) break;
+        if (::poll(open.data(), open.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (const auto& p : open) {
+            if (!p.revents) continue;
+            auto& w = *std::find_if(workers.begin(), workers.end(), [&](const Worker& x) { return x.fd == p.fd; });
+            char buf[65536];
+            const ssize_t n = ::read(w.fd, buf, sizeof buf);
+            if (n > 0) {
+                w.output.append(buf, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(w.fd);
+                w.fd = -1;
+            }
+        }
+    }
+    std::vector<LevelReport> out(levels.size());
+    for (auto& w : workers) {
+        if (w.fd >= 0) ::close(w.fd);
+        std::string death;
+        int status = 0;
+        if (w.pid < 0) death = "no worker process could be started";
+        else if (::waitpid(w.pid, &status, 0) != w.pid) death = "its worker process was lost";
+        else if (WIFSIGNALED(status)) death = std::string("its worker process died of ") + strsignal(WTERMSIG(status));
+        else if (WEXITSTATUS(status) != 0) death = "its worker process failed with status " + std::to_string(WEXITSTATUS(status));
+        const nlohmann::json reports = death.empty() ? nlohmann::json::parse(w.output, nullptr, false) : nlohmann::json();
+        if (death.empty() && reports.is_object() && reports.contains("error") && reports["error"].is_string())
+            death = reports["error"].get<std::string>();
+        if (death.empty() && (!reports.is_array() || reports.size() != w.levels.size())) death = "its worker process sent no reports";
+        for (std::size_t k = 0; k < w.levels.size(); ++k) {
+            LevelReport& r = out[w.levels[k]];
+            if (death.empty()) {
+                try {
+                    r = fromJson(reports[k]);
+                    continue;
+                } catch (const nlohmann::json::exception& e) {
+                    death = std::string("its worker process sent an unreadable report: ") + e.what();
+                }
+            }
+            r = LevelChecker::inspect(levels[w.levels[k]]);
+            r.problems.push_back("checker: " + death);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -314,12 +470,18 @@ std::vector<LevelReport> LevelChecker::checkFile(const std::string& path, const 
         error = path + ": " + result.description();
         return out;
     }
-    std::set<int> ids;
-    BoardRunner runner(options.bundleDir, options.frameSeconds);
-    for (pugi::xml_node level : doc.document_element().children("level")) {
-        out.push_back(checkLevel(level, options, runner));
-        ids.insert(out.back().id);
+    std::vector<pugi::xml_node> levels;
+    for (pugi::xml_node level : doc.document_element().children("level")) levels.push_back(level);
+    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(levels.size())));
+    if (jobs > 1 && singleThreaded()) {
+        out = checkInWorkers(levels, options, jobs);
+    } else {
+        BoardRunner runner(options.bundleDir, options.frameSeconds);
+        for (const pugi::xml_node& level : levels) out.push_back(checkLevel(level, options, runner));
     }
+    std::set<int> ids;
+    for (const auto& r : out) ids.insert(r.id);
     std::vector<std::string> missing;
     for (int id = 1; id <= 60; ++id)
         if (!ids.count(id)) missing.push_back(std::to_string(id));

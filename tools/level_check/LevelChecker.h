@@ -19,6 +19,7 @@ struct CheckOptions {
     std::string bundleDir;      // the board's art is loaded from here when set
     bool playOut = true;        // play on after a win to the end of the budget, for the stars
     bool stopAtFirstWin = false; // only whether a level can be won: no more games once one is won
+    int jobs = 0;               // worker processes for a file's levels; 0: one a core, 1: none
 };
 
 struct LevelReport {
@@ -45,6 +46,8 @@ class BoardRunner;
 class LevelChecker {
 public:
     // Every level of the file in file order; `error` receives why the file itself is unfit.
+    // The levels are checked in worker processes when `jobs` allows and this process has
+    // no other threads; the reports do not depend on how the levels were shared out.
     static std::vector<LevelReport> checkFile(const std::string& path, const CheckOptions& options, std::string& error);
     // One level element.
     static LevelReport checkLevel(const pugi::xml_node& level, const CheckOptions& options);
