@@ -54,7 +54,7 @@ std::vector<std::string> plain(int n) { return std::vector<std::string>(n, "1,* 
 LevelReport run(const std::string& xml, bool play) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
-    return play ? LevelChecker::checkLevel(doc.document_element(), options(2)) : LevelChecker::inspect(doc.document_element());
+    return play ? LevelChecker::checkLevel(doc.document_element(), options(2)) : LevelChecker::inspect(doc.document_element(), levelcheck::TutorialSteps::fromBundle(TOZZLE_BUNDLE_DIR));
 }
 
 bool mentions(const LevelReport& r, const std::string& words) {

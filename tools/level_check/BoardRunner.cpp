@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include "TutorialSteps.h"
 #include "game/ActionsFlow.h"
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
@@ -108,6 +107,7 @@ BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : fr
         for (int i = 0; i < 1000 && !done; ++i) platform::MainQueue::instance().drain();
         if (!done) throw std::runtime_error("the board's art did not load from " + dir);
         if (!missing.empty()) throw std::runtime_error("the board's files did not load: " + missing);
+        if (auto tutorials = am.getXml("tutorial_XML")) steps_ = TutorialSteps(*tutorials);
     }
     // The level screen's layers: the board goes on the gameplay layer, under the notices.
     root_ = tozzle::Main::getInstance();
@@ -231,7 +231,7 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
         doc.load_string(levelXml.c_str());
         std::stringstream ids(doc.document_element().attribute("tutorial").value());
         for (std::string id; std::getline(ids, id, ':');)
-            if (auto step = TutorialSteps::find(GridData::toInt(id))) steps.push_back(*step);
+            if (auto step = steps_.find(GridData::toInt(id))) steps.push_back(*step);
     }
     // The board gates its own steps: only the step's cells can be drawn, and its chain must
     // reach the step's length. Each step is drawn along its cells (an area step: some chain

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChainBot.h"
+#include "TutorialSteps.h"
 #include "game/GamePlay/levelResult.h"
 
 namespace platform {
@@ -47,6 +48,8 @@ public:
     // Plays one game of a level element (its text) with that seed; with `playOut` a won
     // level runs its end, bonus phase included, to its exit, which gives the stars.
     Game play(const std::string& levelXml, std::uint64_t seed, bool playOut = true);
+    // The steps of the tutorials file the board loaded.
+    const TutorialSteps& tutorialSteps() const { return steps_; }
 
 private:
     bool start(const std::string& levelXml, std::uint64_t seed);
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<tozzle::Grid> grid_;
     std::optional<tozzle::levelResult> exited_;
     double frameSeconds_;
+    TutorialSteps steps_;
 };
 
 }  // namespace levelcheck

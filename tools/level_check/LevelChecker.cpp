@@ -222,6 +222,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         }
     }
     std::vector<LevelReport> out(levels.size());
+    const TutorialSteps steps = TutorialSteps::fromBundle(options.bundleDir);
     for (auto& w : workers) {
         if (w.fd >= 0) ::close(w.fd);
         std::string death;
@@ -244,7 +245,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
                     death = std::string("its worker process sent an unreadable report: ") + e.what();
                 }
             }
-            r = LevelChecker::inspect(levels[w.levels[k]]);
+            r = LevelChecker::inspect(levels[w.levels[k]], steps);
             r.problems.push_back("checker: " + death);
         }
     }
@@ -253,7 +254,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
 
 }  // namespace
 
-LevelReport LevelChecker::inspect(const pugi::xml_node& level) {
+LevelReport LevelChecker::inspect(const pugi::xml_node& level, const TutorialSteps& steps) {
     LevelReport r;
     GridData d;
     d.init(level);
@@ -402,7 +403,7 @@ LevelReport LevelChecker::inspect(const pugi::xml_node& level) {
     // ---- tutorial cells ---------------------------------------------------------------------
     for (const auto& id : d.tutorialId) {
         if (id.empty()) continue;
-        const auto step = TutorialSteps::find(GridData::toInt(id));
+        const auto step = steps.find(GridData::toInt(id));
         if (!step) {
             r.tutorialIssues.push_back("step " + id + " does not exist");
             continue;
@@ -423,7 +424,7 @@ LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOpt
 }
 
 LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOptions& options, BoardRunner& runner) {
-    LevelReport r = inspect(level);
+    LevelReport r = inspect(level, runner.tutorialSteps());
     if (!r.parses) return r;
     GridData d;
     d.init(level);

@@ -42,6 +42,7 @@ struct LevelReport {
 };
 
 class BoardRunner;
+class TutorialSteps;
 
 class LevelChecker {
 public:
@@ -54,7 +55,7 @@ public:
     // One level on a board engine already running.
     static LevelReport checkLevel(const pugi::xml_node& level, const CheckOptions& options, BoardRunner& runner);
     // The static part only: parsing, feeding, goals, tutorial cells.
-    static LevelReport inspect(const pugi::xml_node& level);
+    static LevelReport inspect(const pugi::xml_node& level, const TutorialSteps& steps);
 
     // A Markdown table of the reports.
     static std::string table(const std::vector<LevelReport>& reports);

@@ -142,6 +142,8 @@ public:
     // Places the reward that a chain of `count` earned.
     void createNewItem(int count);
     void showTutorial();
+    // The shortest chain a tutorial step counts.
+    static int tutorialRemoveMin(int stepId);
     // The level is won: ended at once, the win notice after `delay` seconds.
     void onWinNotification(int delay = 0);
     // The level is lost: ended at once, the lose notice.

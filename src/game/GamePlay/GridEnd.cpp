@@ -249,6 +249,11 @@ void Grid::addOneByOne(bool last) {
 
 // ---- tutorials ------------------------------------------------------------------------------
 
+int Grid::tutorialRemoveMin(int stepId) {
+    const auto row = tutorialStepTable().find(stepId);
+    return row == tutorialStepTable().end() ? 3 : row->second.removeMin;
+}
+
 void Grid::showTutorial() {
     auto reset = [this] {
         removeMin = 3;

@@ -24,9 +24,6 @@ namespace tozzle {
 
 namespace {
 
-// Steps that unlock an area and show no demonstration.
-bool areaStep(int id) { return id == 3 || id == 10 || id == 13 || id == 16 || id == 20 || id == 27; }
-
 std::vector<std::string> split(const std::string& text, char by) {
     std::vector<std::string> out;
     std::string part;
@@ -56,6 +53,8 @@ pugi::xml_node findStep(const pugi::xml_document& doc, int id) {
 double scaled(double v) { return AppConfig::resourceSize().scaleFactorMultiplier(v); }
 
 }  // namespace
+
+bool TurorialControl::isAreaStep(int id) { return id == 3 || id == 10 || id == 13 || id == 16 || id == 20 || id == 27; }
 
 bool TurorialControl::hasStep(int stepId) {
     auto doc = ResourceManager::am().getXml("tutorial_XML");
@@ -161,7 +160,7 @@ void TurorialControl::animate(std::size_t k) {
         later(WAIT, 0);
         return;
     }
-    if (_cellsAnim.empty() || areaStep(_id)) {
+    if (_cellsAnim.empty() || isAreaStep(_id)) {
         if (_arrowImg) {
             _arrowImg->removeFromParent(true);
             _arrowImg.reset();

@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<TurorialControl> create(int stepId);
     // The tutorials file holds a step of that id.
     static bool hasStep(int stepId);
+    // The step unlocks an area and shows no demonstration: any chain inside it counts.
+    static bool isAreaStep(int stepId);
 
     explicit TurorialControl(int stepId);
 
