@@ -18,16 +18,16 @@ void TouchProcessor::advanceTime(double seconds) {
     lastTaps_.erase(std::remove_if(lastTaps_.begin(), lastTaps_.end(),
                                    [&](const Touch& t) { return elapsed_ - t.timestamp > MULTITAP_TIME; }),
                     lastTaps_.end());
-    while (!queue_.empty()) {
-        Input input = queue_.front();
-        queue_.pop_front();
-        process(input);
-    }
+    processQueue();
 }
 
 void TouchProcessor::cancelTouches() {
     queue_.clear();
     for (auto& t : current_) queue_.push_back({t.id, TouchPhase::Ended, t.globalX, t.globalY});
+    processQueue();
+}
+
+void TouchProcessor::processQueue() {
     while (!queue_.empty()) {
         Input input = queue_.front();
         queue_.pop_front();

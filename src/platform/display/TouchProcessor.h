@@ -34,6 +34,7 @@ private:
         TouchPhase phase;
         double x, y;
     };
+    void processQueue();  // every queued input, in order
     void process(const Input& input);
     void dispatch(const std::vector<std::weak_ptr<class DisplayObject>>& extraTargets);
 
