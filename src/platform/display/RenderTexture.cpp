@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/PlatformLog.h"
 #include "platform/display/Painter.h"
@@ -46,13 +47,8 @@ void composeErase(Bitmap& dst, const Bitmap& src, int x0, int y0) {
 
 }  // namespace
 
-RenderTexture::RenderTexture(const std::shared_ptr<RenderBackend>& backend, RenderBackend::TextureId id, int width,
-                             int height)
-    : Texture(backend, id, width, height) {
-    pixels_.width = width;
-    pixels_.height = height;
-    pixels_.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-}
+RenderTexture::RenderTexture(const std::shared_ptr<RenderBackend>& backend, RenderBackend::TextureId id, Bitmap pixels)
+    : Texture(backend, id, pixels.width, pixels.height), pixels_(std::move(pixels)) {}
 
 RenderTexturePtr RenderTexture::create(int width, int height) {
     auto backend = RenderBackend::current();
@@ -68,7 +64,8 @@ RenderTexturePtr RenderTexture::create(int width, int height) {
                              std::to_string(height));
         return nullptr;
     }
-    return RenderTexturePtr(new RenderTexture(backend, id, width, height));
+    // The pixels the backend texture was made from are the texture's own from here on.
+    return RenderTexturePtr(new RenderTexture(backend, id, std::move(transparent)));
 }
 
 void RenderTexture::draw(DisplayObject& object, const std::optional<Matrix>& matrix, double alpha,

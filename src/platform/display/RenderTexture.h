@@ -36,7 +36,7 @@ public:
     void dispose() override;
 
 private:
-    RenderTexture(const std::shared_ptr<RenderBackend>& backend, RenderBackend::TextureId id, int width, int height);
+    RenderTexture(const std::shared_ptr<RenderBackend>& backend, RenderBackend::TextureId id, Bitmap pixels);
 
     Bitmap pixels_;
 };
