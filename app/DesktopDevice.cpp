@@ -74,7 +74,6 @@ bool DesktopDevice::open() {
         std::fprintf(stderr, "No renderer for the window: %s\n", SDL_GetError());
         return false;
     }
-    backend_->makeCurrent();
     SoundSystem::getInstance().open();  // without a sound device the game plays silently
 
     starter_ = std::make_unique<tozzle::MobileStarter>(backend_.get());
