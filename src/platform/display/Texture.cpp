@@ -90,7 +90,7 @@ void Texture::dispose() {
 }
 
 TexturePtr Texture::fromBitmapOn(const std::shared_ptr<RenderBackend>& backend, const Bitmap& bitmap) {
-    if (bitmap.empty() || bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) {
+    if (!bitmap.complete()) {
         PlatformLog::warning("Texture: empty or incomplete bitmap");
         return nullptr;
     }

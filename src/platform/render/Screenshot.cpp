@@ -11,7 +11,7 @@ namespace platform {
 Bitmap Screenshot::capture(RenderBackend& backend) { return backend.readPixels(); }
 
 bool Screenshot::writePng(const Bitmap& bitmap, const std::string& path) {
-    if (bitmap.empty() || bitmap.rgba.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height * 4) {
+    if (!bitmap.complete()) {
         PlatformLog::warning("Screenshot: nothing to write to " + path);
         return false;
     }

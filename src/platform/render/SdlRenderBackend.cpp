@@ -95,7 +95,7 @@ RenderBackend::TextureId SdlRenderBackend::add(SDL_Texture* texture) {
 }
 
 RenderBackend::TextureId SdlRenderBackend::createTexture(const Bitmap& pixels) {
-    if (pixels.empty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
+    if (!pixels.complete()) {
         PlatformLog::warning("SdlRenderBackend: texture from an empty or incomplete bitmap");
         return kNoTexture;
     }
