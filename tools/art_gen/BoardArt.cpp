@@ -10,17 +10,8 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCell = 80;      // a board cell at the SD set (160 full-resolution units)
 constexpr int kItem = 76;      // item skins, centred in the cell
-const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x2A1A3E);
-
-std::string frameName(const std::string& prefix, int i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04d", i);
-    return prefix + buf;
-}
 
 // --- cells -------------------------------------------------------------------------
 

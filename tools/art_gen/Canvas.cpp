@@ -8,7 +8,6 @@ namespace art {
 namespace {
 
 constexpr int kSubScanlines = 16;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Edge {
     double x0, y0, x1, y1;

@@ -1,7 +1,8 @@
 // Pictures of the common group (loaded from start-up to the end): the digits of the
-// level score and of the coin and bar balances, and the digit helper every section uses.
+// level score and of the coin and bar balances, and the helpers every section uses.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Sections.h"
@@ -19,6 +20,12 @@ void addDigits(Atlas& atlas, Look& look, const std::string& prefix, double size,
         Canvas& c = atlas.add(prefix + s, cw, ch);
         look.lettering(c, s, size, cw / 2.0, ch / 2.0 - 1, tint, outline, outlineWidth);
     }
+}
+
+std::string frameName(const std::string& prefix, int i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04d", i);
+    return prefix + buf;
 }
 
 void drawCommon(AtlasBook& book, Look& look) {

@@ -10,19 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x2A1A3E);
-const Color kPanelTop = rgb(0x7A4FD0);
-const Color kPanelBottom = rgb(0x4A2A96);
-const Color kPanelRim = rgb(0x2A1464);
-
-std::string frameName(const std::string& prefix, int i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04d", i);
-    return prefix + buf;
-}
-
 // The meter's edge path in its own pixels (the game's path in full-resolution units / 2).
 std::vector<Vec2> meterPath() {
     static const int pts[][2] = {{5, 58}, {24, 76}, {49, 96}, {77, 114}, {105, 130}, {135, 143}, {166, 153}, {197, 163},

@@ -9,10 +9,6 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Color kWhite = rgb(0xFFFFFF);
-const Color kPanelRim = rgb(0x2A1464);
-
 // The game's name in big rounded letters, each letter its own colour, with creatures
 // peeking out below.
 void gameLogo(Canvas& c, Look& look) {

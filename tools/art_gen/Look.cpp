@@ -4,12 +4,6 @@
 
 namespace art {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x2A1A3E);
-}  // namespace
-
 double Look::random() {
     _rng ^= _rng << 13;
     _rng ^= _rng >> 17;

@@ -11,6 +11,14 @@
 
 namespace art {
 
+// The colours every section draws with: the white of glosses and highlights, the ink of
+// eyes and dark outlines, and the violet of the game's panels.
+inline constexpr Color kWhite = rgb(0xFFFFFF);
+inline constexpr Color kInk = rgb(0x2A1A3E);
+inline constexpr Color kPanelTop = rgb(0x7A4FD0);
+inline constexpr Color kPanelBottom = rgb(0x4A2A96);
+inline constexpr Color kPanelRim = rgb(0x2A1464);
+
 class Look {
 public:
     explicit Look(const TextShaper& font) : _font(font) {}

@@ -12,19 +12,6 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x2A1A3E);
-const Color kPanelTop = rgb(0x7A4FD0);
-const Color kPanelBottom = rgb(0x4A2A96);
-const Color kPanelRim = rgb(0x2A1464);
-
-std::string frameName(const std::string& prefix, int i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04d", i);
-    return prefix + buf;
-}
-
 double distanceToPolyline(Vec2 p, const std::vector<Vec2>& line) {
     double best = 1e18;
     for (size_t i = 0; i + 1 < line.size(); ++i) {

@@ -14,7 +14,7 @@ struct Color {
 };
 
 // 0xRRGGBB with an opacity.
-inline Color rgb(uint32_t hex, float a = 1.f) {
+constexpr Color rgb(uint32_t hex, float a = 1.f) {
     return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f, a};
 }
 inline Color mix(Color x, Color y, float t) {

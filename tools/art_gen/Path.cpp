@@ -5,8 +5,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 int segmentsFor(double approxLength) { return std::clamp(static_cast<int>(approxLength / 1.2), 6, 400); }
 
 Vec2 catmull(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, double tension) {

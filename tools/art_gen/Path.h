@@ -7,6 +7,8 @@
 
 namespace art {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Vec2 {
     double x = 0, y = 0;
 };

@@ -12,19 +12,7 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Color kWhite = rgb(0xFFFFFF);
-const Color kInk = rgb(0x2A1A3E);
-const Color kPanelTop = rgb(0x7A4FD0);
-const Color kPanelBottom = rgb(0x4A2A96);
-const Color kPanelRim = rgb(0x2A1464);
 const Color kGreen = rgb(0x4CC43A), kOrange = rgb(0xFFA01E), kBlue = rgb(0x3B7FE0), kPurple = rgb(0x9A4AE0);
-
-std::string frameName(const std::string& prefix, int i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04d", i);
-    return prefix + buf;
-}
 
 void backdrop(Canvas& c, Color top, Color bottom, Color rays) {
     const double w = c.width(), h = c.height();

@@ -20,5 +20,7 @@ void drawMap(AtlasBook& book, Look& look, const MapLayout& layout);  // map_com0
 // Digits as lettering pictures: the game composes numbers from "<prefix><digit>".
 void addDigits(Atlas& atlas, Look& look, const std::string& prefix, double size, Color tint, Color outline,
                double outlineWidth);
+// The name of frame `i` of an animation, as the game's clips count them: "<prefix>0007".
+std::string frameName(const std::string& prefix, int i);
 
 }  // namespace art
