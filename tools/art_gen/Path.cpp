@@ -95,10 +95,7 @@ Path& Path::ellipse(double cx, double cy, double rx, double ry) {
         const double a = 2 * kPi * i / n;
         p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
     }
-    _polys.push_back(p);
-    _closed.push_back(true);
-    _open = false;
-    return *this;
+    return polygon(p);
 }
 
 Path& Path::rect(double x, double y, double w, double h) {
@@ -118,10 +115,7 @@ Path& Path::roundRect(double x, double y, double w, double h, double r) {
             p.push_back({centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a)});
         }
     }
-    _polys.push_back(p);
-    _closed.push_back(true);
-    _open = false;
-    return *this;
+    return polygon(p);
 }
 
 Path& Path::polygon(const std::vector<Vec2>& points) {
@@ -139,17 +133,7 @@ Path& Path::star(double cx, double cy, int n, double outer, double inner, double
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     if (round <= 0) return polygon(pts);
-    // Corners cut by quadratic curves through each vertex.
-    const int m = static_cast<int>(pts.size());
-    auto lerp = [](Vec2 a, Vec2 b, double t) { return a + (b - a) * t; };
-    moveTo(lerp(pts[0], pts[1], round).x, lerp(pts[0], pts[1], round).y);
-    for (int i = 1; i <= m; ++i) {
-        const Vec2 v = pts[i % m], prev = pts[i - 1], next = pts[(i + 1) % m];
-        const Vec2 a = lerp(v, prev, round), b = lerp(v, next, round);
-        lineTo(a.x, a.y);
-        quadTo(v.x, v.y, b.x, b.y);
-    }
-    return close();
+    return roundedCorners(pts, round);
 }
 
 Path& Path::roundPolygon(double cx, double cy, int n, double r, double rotation, double round) {
@@ -158,6 +142,13 @@ Path& Path::roundPolygon(double cx, double cy, int n, double r, double rotation,
         const double a = rotation - kPi / 2 + 2 * kPi * i / n;
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
+    return roundedCorners(pts, round);
+}
+
+Path& Path::roundedCorners(const std::vector<Vec2>& pts, double round) {
+    // Each corner is cut by a quadratic curve through its vertex, from `round` of the way
+    // along the edge before it to `round` of the way along the edge after it.
+    const int n = static_cast<int>(pts.size());
     auto lerp = [](Vec2 a, Vec2 b, double t) { return a + (b - a) * t; };
     const Vec2 s = lerp(pts[0], pts[1], round);
     moveTo(s.x, s.y);
@@ -179,10 +170,7 @@ Path& Path::smoothClosed(const std::vector<Vec2>& p, double tension) {
         const int segs = segmentsFor(length(p2 - p1));
         for (int s = 0; s < segs; ++s) out.push_back(catmull(p0, p1, p2, p3, static_cast<double>(s) / segs, tension));
     }
-    _polys.push_back(out);
-    _closed.push_back(true);
-    _open = false;
-    return *this;
+    return polygon(out);
 }
 
 Path& Path::smoothOpen(const std::vector<Vec2>& p, double tension) {

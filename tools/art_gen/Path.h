@@ -63,6 +63,8 @@ public:
 
 private:
     void ensureOpen();
+    // The closed outline through `pts` with every corner rounded (0 < round <= 0.5).
+    Path& roundedCorners(const std::vector<Vec2>& pts, double round);
     std::vector<Polygon> _polys;
     std::vector<bool> _closed;
     Vec2 _cur;
