@@ -249,15 +249,7 @@ void Canvas::draw(const Canvas& src, int ox, int oy, float opacity) {
         for (int x = 0; x < src._w; ++x) {
             const int dx = x + ox;
             if (dx < 0 || dx >= _w) continue;
-            const float* s = &src._px[(static_cast<size_t>(y) * src._w + x) * 4];
-            float c = opacity;
-            if (!_clip.empty()) c *= _clip[static_cast<size_t>(dy) * _w + dx];
-            const float a = s[3] * c;
-            if (a <= 0.f) continue;
-            float* d = &_px[(static_cast<size_t>(dy) * _w + dx) * 4];
-            const float k = 1 - a;
-            for (int ch = 0; ch < 3; ++ch) d[ch] = s[ch] * c + d[ch] * k;
-            d[3] = a + d[3] * k;
+            blendOver(dx, dy, &src._px[(static_cast<size_t>(y) * src._w + x) * 4], opacity);
         }
     }
 }
@@ -291,15 +283,19 @@ void Canvas::drawTransformed(const Canvas& src, float opacity) {
                 const float bot = texel(ix, iy + 1, ch) * (1 - tx) + texel(ix + 1, iy + 1, ch) * tx;
                 s[ch] = top * (1 - ty) + bot * ty;
             }
-            float c = opacity;
-            if (!_clip.empty()) c *= _clip[static_cast<size_t>(y) * _w + x];
-            const float a = s[3] * c;
-            if (a <= 0.f) continue;
-            float* d = &_px[(static_cast<size_t>(y) * _w + x) * 4];
-            const float k = 1 - a;
-            for (int ch = 0; ch < 3; ++ch) d[ch] = s[ch] * c + d[ch] * k;
-            d[3] = a + d[3] * k;
+            blendOver(x, y, s, opacity);
         }
+}
+
+void Canvas::blendOver(int x, int y, const float* s, float opacity) {
+    float c = opacity;
+    if (!_clip.empty()) c *= _clip[static_cast<size_t>(y) * _w + x];
+    const float a = s[3] * c;
+    if (a <= 0.f) return;
+    float* d = &_px[(static_cast<size_t>(y) * _w + x) * 4];
+    const float k = 1 - a;
+    for (int ch = 0; ch < 3; ++ch) d[ch] = s[ch] * c + d[ch] * k;
+    d[3] = a + d[3] * k;
 }
 
 void Canvas::clear() { std::fill(_px.begin(), _px.end(), 0.f); }

@@ -65,6 +65,8 @@ private:
     std::vector<float> coverage(const Path& devicePath, FillRule rule, int& x0, int& y0, int& x1, int& y1) const;
     void composite(const std::vector<float>& cov, int x0, int y0, int x1, int y1, const Paint& devicePaint);
     Path strokeOutline(const Path& devicePath, double width) const;
+    // Lays the premultiplied pixel `s`, at `opacity` and through the clip, over pixel (x, y).
+    void blendOver(int x, int y, const float* s, float opacity);
 
     int _w, _h;
     std::vector<float> _px;  // premultiplied RGBA
