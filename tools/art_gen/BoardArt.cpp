@@ -275,7 +275,7 @@ void stoneWall(Canvas& c, Look& look) {
     c.restore();
 }
 
-void crate(Canvas& c, Look& look, int layers) {
+void crate(Canvas& c, int layers) {
     const double t = (layers - 1) / 8.0;
     const Color wood = mix(rgb(0xE0A860), rgb(0x8A5428), static_cast<float>(t));
     const Path box = Path().roundRect(3, 3, 70, 70, 8);
@@ -314,7 +314,6 @@ void crate(Canvas& c, Look& look, int layers) {
             c.fill(Path().circle(x, 12, 2.8), rgb(0xFFD54A));
         }
     }
-    (void)look;
 }
 
 void ice(Canvas& c) {
@@ -351,7 +350,7 @@ void puffFrames(Atlas& atlas, Look& look) {
     }
 }
 
-void brolly(AtlasBook& book, Look& look) {
+void brolly(AtlasBook& book) {
     Atlas& a = book["group_2"];
     {
         Canvas& c = a.add("brolly/brolly_top", 120, 110);
@@ -401,7 +400,6 @@ void brolly(AtlasBook& book, Look& look) {
         c.fill(Path().ellipse(38, 12, 32, 7), withAlpha(rgb(0x000000), 0.3f));
         c.blur(4);
     }
-    (void)look;
 }
 
 void tractor(Canvas& c, Look& look) {
@@ -507,14 +505,14 @@ void drawBoard(AtlasBook& book, Look& look) {
     oilLayer(extra.add("item_1003/oil_layer", kCell, kCell), look);
     explosionFrames(extra, look, "item_1003/explosion/explode_", rgb(0x9EA2B2), 6, 63);
     // Boxes of one to nine layers.
-    for (int n = 1; n <= 9; ++n) crate(extra.add("item_1004/item_1004_" + std::to_string(n), kItem, kItem), look, n);
+    for (int n = 1; n <= 9; ++n) crate(extra.add("item_1004/item_1004_" + std::to_string(n), kItem, kItem), n);
     oilLayer(extra.add("item_1004/oil_layer", kCell, kCell), look);
     explosionFrames(extra, look, "item_1004/explosion/explode_", rgb(0xC8894A), 0, 64);
     // Ice.
     ice(extra.add("modifications/ice/modification_ice", kCell, kCell));
     explosionFrames(extra, look, "modifications/ice/explosion/explode_", rgb(0xBDE8FF), 2, 65);
     puffFrames(extra, look);
-    brolly(book, look);
+    brolly(book);
     tractor(extra.add("tractor", 96, 72), look);
     {
         Canvas& c = extra.add("arrow_tail", 128, 20);

@@ -98,7 +98,7 @@ void movesBadge(Canvas& c, Look& look) {
     look.lettering(c, "MOVES", 17, 71, 113, rgb(0xFFF4C0), rgb(0x8A4A08), 2, 1);
 }
 
-void hand(Canvas& c, Look& look) {
+void hand(Canvas& c) {
     // A pointing hand whose fingertip is at the picture's pivot (20, 25).
     const Color skin = rgb(0xFFD2A8), line = rgb(0x8A4A2A);
     Path finger = Path().roundRect(10, 14, 20, 56, 10);
@@ -113,7 +113,6 @@ void hand(Canvas& c, Look& look) {
     c.stroke(Path().roundRect(26, 108, 56, 12, 4), 3, line);
     c.fill(Path().roundRect(26, 108, 56, 12, 4), rgb(0x4AA0F0));
     c.fill(Path().ellipse(18, 24, 5, 8), withAlpha(kWhite, 0.5f));
-    (void)look;
 }
 
 void tutorialPanel(Canvas& c, Look& look) {
@@ -147,7 +146,7 @@ void boosterPanel(Canvas& c, Look& look) {
     look.panel(c, 4, 6, c.width() - 8, c.height() - 12, 36, kPanelTop, kPanelBottom, kPanelRim);
 }
 
-void infinity(Canvas& c, Look& look) {
+void infinity(Canvas& c) {
     std::vector<Vec2> pts;
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, a = c.width() * 0.36;
     for (int i = 0; i < 80; ++i) {
@@ -157,13 +156,10 @@ void infinity(Canvas& c, Look& look) {
     }
     Path loop;
     loop.polygon(pts);
-    Path open;
-    open.append(loop);
     c.shadow(loop, withAlpha(rgb(0x000000), 0.35f), 3, 0, 3);
     c.stroke(loop, 15, kPanelRim);
     c.stroke(loop, 8, rgb(0xFFE27A));
     c.stroke(loop, 3, withAlpha(kWhite, 0.7f));
-    (void)look;
 }
 
 }  // namespace
@@ -174,7 +170,7 @@ void drawLevelHud(AtlasBook& book, Look& look) {
     cloudStrip(g0.add("gm/scroll_border_cloud", 128, 56), kWhite, rgb(0xDCEBFF));
     cloudStrip(g0.add("gm/scroll_border_back_cloud", 128, 56), rgb(0xB8C8F0), rgb(0x8A9ED8));
     tutorialPanel(g0.add("gm/tutorial/pannel", 460, 165), look);
-    hand(g0.add("gm/tutorial/hand", 100, 124), look);
+    hand(g0.add("gm/tutorial/hand", 100, 124));
     for (int f = 0; f < 12; ++f) ripple(g0.add(frameName("gm/tutorial/anim_", f), 64, 64), f / 11.0);
     boosterPanel(g0.add("gm/bst/panel", 150, 130), look);
     {
@@ -240,7 +236,7 @@ void drawLevelHud(AtlasBook& book, Look& look) {
         c.restore();
     }
     addDigits(g1, look, "gm/num0/", 54, rgb(0xFFE27A), kPanelRim, 4);
-    infinity(g1.add("gm/num0/infinite", 76, 50), look);
+    infinity(g1.add("gm/num0/infinite", 76, 50));
     for (int t = 1; t <= 6; ++t)
         addDigits(g1, look, std::string("gm/points_numbers/") + Look::colourName(t) + "/", 30, Look::itemColor(t),
                   darker(Look::itemColor(t), 0.65f), 2.5);

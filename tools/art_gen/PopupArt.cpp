@@ -28,7 +28,7 @@ void backdrop(Canvas& c, Color top, Color bottom, Color rays) {
     c.restore();
 }
 
-void cornerCloud(Canvas& c, Look& look, bool left) {
+void cornerCloud(Canvas& c, bool left) {
     const double w = c.width(), h = c.height();
     c.save();
     if (!left) {
@@ -46,7 +46,6 @@ void cornerCloud(Canvas& c, Look& look, bool left) {
     c.fill(p, Paint::linear({0, 0}, {0, h}, kWhite, rgb(0xDDE8FF)));
     c.restore();
     c.restore();
-    (void)look;
 }
 
 void closeButton(Canvas& c, Look& look, double r) {
@@ -64,7 +63,7 @@ void silhouette(Canvas& c, double cx, double cy, double r, Color col) {
     c.fill(Path().ellipse(cx, cy + r * 0.62, r * 0.7, r * 0.5), col);
 }
 
-void avatarDisc(Canvas& c, Look& look, Color bg) {
+void avatarDisc(Canvas& c, Color bg) {
     const double s = c.width();
     const Path disc = Path().roundRect(3, 3, s - 6, s - 6, s * 0.22);
     c.fill(disc, Paint::linear({0, 0}, {0, s}, lighter(bg, 0.3f), bg));
@@ -73,7 +72,6 @@ void avatarDisc(Canvas& c, Look& look, Color bg) {
     silhouette(c, s / 2, s / 2 + 4, s * 0.5, withAlpha(kWhite, 0.85f));
     c.restore();
     c.stroke(disc, 3, withAlpha(darker(bg, 0.4f), 0.9f));
-    (void)look;
 }
 
 void boosterPicture(Canvas& c, Look& look, const std::string& id, bool locked) {
@@ -283,7 +281,6 @@ void coinPack(Canvas& c, Look& look, int n) {
         for (int k = 0; k < count; ++k, ++placed)
             look.coin(c, w / 2 + (k - (count - 1) / 2.0) * r * 1.2, h - r - 4 - row * r * 0.95, r);
     }
-    (void)look;
 }
 
 void barPack(Canvas& c, Look& look, int n) {
@@ -416,8 +413,8 @@ void drawPopups(AtlasBook& book, Look& look) {
     backdrop(p0.add("pop/pop_gr0", 256, 256), rgb(0x7FD0FF), rgb(0x2E6FD0), kWhite);
     backdrop(p0.add("pop/pop_gr1", 256, 256), rgb(0xFFE27A), rgb(0xF07A1A), kWhite);
     backdrop(p0.add("pop/pop_gr2", 256, 256), rgb(0xB08AE0), rgb(0x3A2A7A), rgb(0xE0D0FF));
-    cornerCloud(p0.add("pop/cloud_left", 280, 170), look, true);
-    cornerCloud(p0.add("pop/cloud_right", 280, 170), look, false);
+    cornerCloud(p0.add("pop/cloud_left", 280, 170), true);
+    cornerCloud(p0.add("pop/cloud_right", 280, 170), false);
     closeButton(p0.add("pop/btn_exit", 72, 72), look, 32);
     closeButton(p0.add("pop/btn_exit2", 56, 56), look, 24);
     look.button(p0.add("pop/btn_0", 260, 90), 4, 4, 252, 82, kGreen);
@@ -578,10 +575,10 @@ void drawPopups(AtlasBook& book, Look& look) {
         c.stroke(Path().roundRect(2, 2, 76, 76, 18), 2, kPanelRim);
         c.stroke(Path().roundRect(9, 9, 62, 62, 13), 2, kPanelRim);
     }
-    avatarDisc(p2.add("pop/ldb/no_picture", 64, 64), look, rgb(0x9A9AB8));
+    avatarDisc(p2.add("pop/ldb/no_picture", 64, 64), rgb(0x9A9AB8));
     {
         Canvas& c = p2.add("pop/ldb/friend", 64, 64);
-        avatarDisc(c, look, rgb(0x6AA8F0));
+        avatarDisc(c, rgb(0x6AA8F0));
         look.glossy(c, Path().circle(48, 48, 12), kGreen, 2, 48, 48, 12);
         Path plus;
         plus.rect(46, 41, 4, 14).rect(41, 46, 14, 4);
