@@ -24,11 +24,14 @@ struct Style {
     double restChance;
 };
 
+// The chords both tunes are made of, in the home key of C major.
+constexpr Chord C{48, false}, G{55, false}, Am{57, true}, F{53, false}, Dm{50, true}, Em{52, true};
+
 std::array<int, 3> triad(const Chord& c) { return {c.root, c.root + (c.minor ? 3 : 4), c.root + 7}; }
 
 // Melody notes: chord tones on strong eighths, neighbouring scale tones between them,
 // walking from the previous note so that the line stays singable.
-std::vector<int> melodyBar(Track& rng, const Chord& chord, int& last, double restChance, std::vector<int>& rhythm) {
+std::vector<int> melodyBar(Track& rng, const Chord& chord, int& last, std::vector<int>& rhythm) {
     static const int scale[] = {0, 2, 4, 5, 7, 9, 11};  // major scale of the home key (C)
     std::vector<int> notes(8, -1);
     const auto t = triad(chord);
@@ -50,7 +53,6 @@ std::vector<int> melodyBar(Track& rng, const Chord& chord, int& last, double res
         notes[e] = best;
         last = best;
     }
-    (void)restChance;
     return notes;
 }
 
@@ -76,7 +78,7 @@ Track renderSong(const Style& st) {
             int firstBar = 0;
             for (size_t g = 0; g < st.phrase.size(); ++g)
                 if (st.phrase[g] == p) { firstBar = static_cast<int>(g) * 4; break; }
-            melodies[p].push_back(melodyBar(rng, st.bars[firstBar + b], last, st.restChance, rhythm));
+            melodies[p].push_back(melodyBar(rng, st.bars[firstBar + b], last, rhythm));
         }
     }
 
@@ -135,37 +137,29 @@ Track renderSong(const Style& st) {
 }  // namespace
 
 Track mapSong() {
-    Style st;
-    st.bpm = 112;
-    const Chord C{48, false}, G{55, false}, Am{57, true}, F{53, false}, Dm{50, true}, Em{52, true};
-    st.bars = {C, G, Am, F, C, G, F, G, Am, F, C, G, F, G, C, C};
-    st.phrase = {0, 0, 1, 0};
-    st.seed = 11;
-    st.melodyGain = 0.32;
-    st.padGain = 0.05;
-    st.bassGain = 0.28;
-    st.drumGain = 0.22;
-    st.arpeggio = false;
-    st.restChance = 0.45;
-    (void)Dm;
-    (void)Em;
-    return renderSong(st);
+    return renderSong({.bpm = 112,
+                       .bars = {C, G, Am, F, C, G, F, G, Am, F, C, G, F, G, C, C},
+                       .phrase = {0, 0, 1, 0},
+                       .seed = 11,
+                       .melodyGain = 0.32,
+                       .padGain = 0.05,
+                       .bassGain = 0.28,
+                       .drumGain = 0.22,
+                       .arpeggio = false,
+                       .restChance = 0.45});
 }
 
 Track gamefieldSong() {
-    Style st;
-    st.bpm = 128;
-    const Chord C{48, false}, G{55, false}, Am{57, true}, F{53, false}, Dm{50, true}, Em{52, true};
-    st.bars = {Am, F, C, G, Am, F, G, G, F, G, Em, Am, Dm, G, C, G};
-    st.phrase = {0, 1, 0, 1};
-    st.seed = 29;
-    st.melodyGain = 0.28;
-    st.padGain = 0.12;
-    st.bassGain = 0.3;
-    st.drumGain = 0.28;
-    st.arpeggio = true;
-    st.restChance = 0.3;
-    return renderSong(st);
+    return renderSong({.bpm = 128,
+                       .bars = {Am, F, C, G, Am, F, G, G, F, G, Em, Am, Dm, G, C, G},
+                       .phrase = {0, 1, 0, 1},
+                       .seed = 29,
+                       .melodyGain = 0.28,
+                       .padGain = 0.12,
+                       .bassGain = 0.3,
+                       .drumGain = 0.28,
+                       .arpeggio = true,
+                       .restChance = 0.3});
 }
 
 }  // namespace soundgen
