@@ -166,21 +166,14 @@ void Track::normalize(double peak, double fadeOut) {
     for (int i = 0; i < in; ++i) _samples[i] *= static_cast<float>(i) / in;
 }
 
-void Track::mix(const Track& other, double start, double gain) {
-    const int first = index(start);
-    for (int i = 0; i < other.size(); ++i) {
-        const int j = first + i;
-        if (j < 0 || j >= size()) continue;
-        _samples[j] += static_cast<float>(gain * other._samples[i]);
-    }
-}
+void Track::mix(const Track& other, double start, double gain) { addSamples(other._samples, start, gain); }
 
-void Track::addSamples(const std::vector<float>& samples, double start) {
+void Track::addSamples(const std::vector<float>& samples, double start, double gain) {
     const int first = index(start);
     for (size_t i = 0; i < samples.size(); ++i) {
         const long j = first + static_cast<long>(i);
         if (j < 0 || j >= size()) continue;
-        _samples[j] += samples[i];
+        _samples[j] += static_cast<float>(gain * samples[i]);
     }
 }
 

@@ -51,7 +51,7 @@ public:
 
     // Adds another track (or raw samples) into this one at `start`; what falls outside is dropped.
     void mix(const Track& other, double start, double gain);
-    void addSamples(const std::vector<float>& samples, double start);
+    void addSamples(const std::vector<float>& samples, double start, double gain = 1.0);
 
     double random();  // uniform in [0, 1)
 
