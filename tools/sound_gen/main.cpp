@@ -20,6 +20,9 @@ struct SoundFile {
     std::string file;  // name in sounds/, without ".mp3"
     std::function<Track()> make;
     int kbps = 96;
+    // Music loops come levelled from their renderer, without the end fade that would
+    // click at the seam where the loop starts again.
+    bool loop = false;
 };
 
 const Envelope kPercussive{0.002, 0.12, 0.0, 0.05};
@@ -53,8 +56,8 @@ Track selectNote(int step) {
 
 std::vector<SoundFile> soundTable() {
     std::vector<SoundFile> s;
-    s.push_back({"snd_map", [] { return mapSong(); }, 112});
-    s.push_back({"snd_gamefield", [] { return gamefieldSong(); }, 112});
+    s.push_back({"snd_map", mapSong, 112, true});
+    s.push_back({"snd_gamefield", gamefieldSong, 112, true});
     s.push_back({"snd_transition", [] {
         Track t(1.4, 3);  // a soft whoosh that rises and settles, played between scenes
         t.noise(0, 0.9, 300, 5000, 0.6, Envelope{0.45, 0.4, 0.3, 0.45});
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
     int count = 0;
     for (const auto& sound : soundTable()) {
         Track t = sound.make();
-        if (sound.file != "snd_map" && sound.file != "snd_gamefield") t.normalize(0.8, 0.02);
+        if (!sound.loop) t.normalize(0.8, 0.02);
         const auto path = dir / (sound.file + ".mp3");
         if (!Mp3Encoder::write(path.string(), t.samples(), sound.kbps)) {
             std::cerr << "sound_gen: cannot write " << path << "\n";
