@@ -112,9 +112,9 @@ void mapPage(Canvas& c, Look& look, const MapLayout& m) {
         const Vec2 mid = lake + (under - lake) * 0.5 + Vec2{(under - lake).y * 0.12, -(under - lake).x * 0.12};
         rivers.push_back({lake, mid, under, edge});
     }
+    std::vector<Path> riverLines;
     for (const auto& r : rivers) {
-        Path river;
-        river.smoothOpen(r);
+        const Path& river = riverLines.emplace_back(Path().smoothOpen(r));
         c.stroke(river, 58, rgb(0xD8C890));
         c.stroke(river, 44, rgb(0x3A9AE0));
         c.stroke(river, 30, rgb(0x5CB8F4));
@@ -144,8 +144,6 @@ void mapPage(Canvas& c, Look& look, const MapLayout& m) {
     c.stroke(road, 24, rgb(0xF0DDA8));
     c.stroke(road, 8, withAlpha(rgb(0xFFF6D8), 0.6f));
     // Small footbridges wherever the path crosses a river away from the locks.
-    std::vector<Path> riverLines;
-    for (const auto& r : rivers) riverLines.push_back(Path().smoothOpen(r));
     const auto& roadLine = road.polygons().front();
     for (const auto& river : riverLines) {
         const auto& rl = river.polygons().front();
