@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, only those missing.
+# Installs the Debian packages that building, running and testing need, and any package
+# named on the command line, only those missing.
 set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ca-certificates
@@ -7,6 +8,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libfreetype-dev libstb-dev libmp3lame-dev
+  "$@"
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

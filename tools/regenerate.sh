@@ -3,14 +3,9 @@
 # contact sheet into docs/). The same sources always give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-# The font the art and the bitmap font are drawn with; needed only to run the generators.
-if ! dpkg-query -W -f='${Status}' fonts-comfortaa 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends fonts-comfortaa
-fi
+# With the font the art and the bitmap font are drawn with, which only running the
+# generators needs.
+tools/install-deps.sh fonts-comfortaa
 FONT=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 BUILD=build/generators
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOZZLE_TESTS=OFF -DTOZZLE_BENCH=OFF >/dev/null
