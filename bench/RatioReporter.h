@@ -3,6 +3,7 @@
 // repeated), so a benchmark program can print the ratio of two of them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,12 @@ public:
             }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // Prints "<label>: <time of top / time of bottom>" when both ran.
+    void printRatio(const std::string& top, const std::string& bottom, const std::string& label) const {
+        const auto a = times.find(top), b = times.find(bottom);
+        if (a != times.end() && b != times.end() && b->second > 0)
+            std::printf("%s: %.3f\n", label.c_str(), a->second / b->second);
     }
     std::map<std::string, double> times;
     std::set<std::string> means;

@@ -9,10 +9,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 
 #include "game/Services/BatchRequestService.h"
@@ -120,13 +117,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* depth : {"0", "49"}) {
-        auto enqueue = reporter.times.find(std::string("BM_Enqueue/") + depth + "/manual_time");
-        auto bare = reporter.times.find(std::string("BM_BareSqliteInsert/") + depth);
-        if (enqueue != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-            std::printf("enqueue / bare insert, queue of %s before: %.3f\n", depth, enqueue->second / bare->second);
-        }
-    }
+    for (const std::string depth : {"0", "49"})
+        reporter.printRatio("BM_Enqueue/" + depth + "/manual_time", "BM_BareSqliteInsert/" + depth,
+                            "enqueue / bare insert, queue of " + depth + " before");
     BatchRequestService::reset();
     DataService::reset();
     StorageService::reset();

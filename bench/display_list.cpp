@@ -15,9 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -231,15 +229,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* labels[] = {"phone screen", "shrunk (per-object work)"};
-    for (int arg = 0; arg < 2; ++arg) {
-        std::string dlName = "BM_DisplayList/", directName = "BM_Direct/";
-        dlName += std::to_string(arg);
-        directName += std::to_string(arg);
-        auto dl = reporter.times.find(dlName), direct = reporter.times.find(directName);
-        if (dl != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
-            std::printf("display list / direct, %s: %.3f\n", labels[arg], dl->second / direct->second);
-        }
-    }
+    for (int arg = 0; arg < 2; ++arg)
+        reporter.printRatio("BM_DisplayList/" + std::to_string(arg), "BM_Direct/" + std::to_string(arg),
+                            std::string("display list / direct, ") + labels[arg]);
     benchmark::Shutdown();
     return 0;
 }
