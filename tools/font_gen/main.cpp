@@ -180,7 +180,6 @@ int main(int argc, char** argv) {
         std::cerr << "font_gen: the glyphs do not fit one page\n";
         return 1;
     }
-    const int kPageSize = pageW;
     std::vector<uint8_t> page(static_cast<size_t>(pageW) * pageH * 4, 0);
     for (const auto& r : rects) {
         Glyph& g = glyphs[r.id];
@@ -188,7 +187,7 @@ int main(int argc, char** argv) {
         g.y = r.y + 1;
         for (int y = 0; y < g.height; ++y)
             std::copy_n(&g.rgba[static_cast<size_t>(y) * g.width * 4], g.width * 4,
-                        &page[(static_cast<size_t>(g.y + y) * kPageSize + g.x) * 4]);
+                        &page[(static_cast<size_t>(g.y + y) * pageW + g.x) * 4]);
     }
 
     const std::filesystem::path out = std::filesystem::path(argv[3]) / "fonts";
