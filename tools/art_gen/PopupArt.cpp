@@ -58,6 +58,22 @@ void closeButton(Canvas& c, Look& look, double r) {
     c.stroke(x, r * 0.2, kWhite);
 }
 
+// A check box: a rounded square 4 px in from the picture's edges, lighter at the top.
+void checkBox(Canvas& c, double radius, Color top, Color bottom) {
+    const double side = c.width() - 8;
+    const Path box = Path().roundRect(4, 4, side, side, radius);
+    c.stroke(box, 4, kPanelRim);
+    c.fill(box, Paint::linear({0, 4}, {0, 4 + side}, top, bottom));
+}
+
+// A green tick from `a` down to `b` and up to `d`.
+void tick(Canvas& c, Vec2 a, Vec2 b, Vec2 d) {
+    Path t;
+    t.moveTo(a.x, a.y).lineTo(b.x, b.y).lineTo(d.x, d.y);
+    c.stroke(t, 10, rgb(0x1E5A12));
+    c.stroke(t, 6, rgb(0x6AE04A));
+}
+
 void silhouette(Canvas& c, double cx, double cy, double r, Color col) {
     c.fill(Path().circle(cx, cy - r * 0.25, r * 0.38), col);
     c.fill(Path().ellipse(cx, cy + r * 0.62, r * 0.7, r * 0.5), col);
@@ -465,19 +481,8 @@ void drawPopups(AtlasBook& book, Look& look) {
     }
     look.coin(p0.add("pop/price_coin", 40, 40), 20, 20, 16);
     look.goldBar(p0.add("pop/price_gold", 44, 36), 22, 19, 38);
-    {
-        Canvas& c = p0.add("pop/check-slot", 50, 50);
-        const Path box = Path().roundRect(4, 4, 42, 42, 10);
-        c.stroke(box, 4, kPanelRim);
-        c.fill(box, Paint::linear({0, 4}, {0, 46}, rgb(0xF0EAFF), rgb(0xC8B8F0)));
-    }
-    {
-        Canvas& c = p0.add("pop/check", 50, 50);
-        Path tick;
-        tick.moveTo(12, 26).lineTo(22, 36).lineTo(40, 12);
-        c.stroke(tick, 10, rgb(0x1E5A12));
-        c.stroke(tick, 6, rgb(0x6AE04A));
-    }
+    checkBox(p0.add("pop/check-slot", 50, 50), 10, rgb(0xF0EAFF), rgb(0xC8B8F0));
+    tick(p0.add("pop/check", 50, 50), {12, 26}, {22, 36}, {40, 12});
     {
         Canvas& c = p0.add("pop/dots", 300, 10);
         for (int k = 0; k < 25; ++k) c.fill(Path().circle(6 + k * 12, 5, 3), withAlpha(kWhite, 0.7f));
@@ -656,19 +661,8 @@ void drawPopups(AtlasBook& book, Look& look) {
         Canvas& c = pn.add("go_pannel", 150, 64);
         look.panel(c, 3, 3, 144, 58, 26, kPanelTop, kPanelBottom, kPanelRim);
     }
-    {
-        Canvas& c = pn.add("go_pannel_checker", 52, 52);
-        const Path box = Path().roundRect(4, 4, 44, 44, 12);
-        c.stroke(box, 4, kPanelRim);
-        c.fill(box, Paint::linear({0, 4}, {0, 48}, rgb(0xFFFFFF), rgb(0xD8CCF8)));
-    }
-    {
-        Canvas& c = pn.add("yes", 44, 44);
-        Path tick;
-        tick.moveTo(9, 23).lineTo(19, 33).lineTo(36, 10);
-        c.stroke(tick, 10, rgb(0x1E5A12));
-        c.stroke(tick, 6, rgb(0x6AE04A));
-    }
+    checkBox(pn.add("go_pannel_checker", 52, 52), 12, rgb(0xFFFFFF), rgb(0xD8CCF8));
+    tick(pn.add("yes", 44, 44), {9, 23}, {19, 33}, {36, 10});
     {
         Canvas& c = pn.add("no", 44, 44);
         Path x;
