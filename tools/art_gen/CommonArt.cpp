@@ -28,6 +28,19 @@ std::string frameName(const std::string& prefix, int i) {
     return prefix + buf;
 }
 
+void sunRays(Canvas& c, double cx, double cy, int count, double halfWidth, double reach, Color colour) {
+    const double w = c.width();
+    c.save();
+    c.translate(cx, cy);
+    for (int k = 0; k < count; ++k) {
+        c.rotate(2 * kPi / count);
+        Path ray;
+        ray.polygon({{0, 0}, {w, -halfWidth}, {w, halfWidth}});
+        c.fill(ray, Paint::radial({0, 0}, reach, colour, withAlpha(colour, 0)));
+    }
+    c.restore();
+}
+
 void drawCommon(AtlasBook& book, Look& look) {
     Atlas& com = book["com_0"];
     addDigits(com, look, "com/num0/", 40, rgb(0xFFE27A), rgb(0x4A1E6A), 3);   // level score

@@ -34,15 +34,7 @@ void background(Canvas& c, Look& look) {
     const double w = c.width(), h = c.height();
     c.fill(Path().rect(0, 0, w, h), Paint::linear({0, 0}, {0, h}, {{0, rgb(0x6CC4F4)}, {0.55, rgb(0xBDE8FF)}, {1, rgb(0xE8F8E0)}}));
     // Sun rays from the upper middle.
-    c.save();
-    c.translate(w / 2, h * 0.2);
-    for (int k = 0; k < 12; ++k) {
-        c.rotate(2 * kPi / 12);
-        Path ray;
-        ray.polygon({{0, 0}, {w, -w * 0.12}, {w, w * 0.12}});
-        c.fill(ray, Paint::radial({0, 0}, w, withAlpha(kWhite, 0.16f), withAlpha(kWhite, 0)));
-    }
-    c.restore();
+    sunRays(c, w / 2, h * 0.2, 12, w * 0.12, w, withAlpha(kWhite, 0.16f));
     look.seed(8);
     for (int k = 0; k < 5; ++k)
         look.fluffyCloud(c, look.random(-40, w - 80), look.random(20, h * 0.4), look.random(90, 150), look.random(40, 60),

@@ -51,15 +51,7 @@ void makerLogo(Canvas& c, Look& look) {
 void splashScene(Canvas& c, Look& look) {
     const double w = c.width(), h = c.height();
     c.fill(Path().rect(0, 0, w, h), Paint::linear({0, 0}, {0, h}, {{0, rgb(0x4AB0F0)}, {0.6, rgb(0xB8E8FF)}, {1, rgb(0xE8F8D8)}}));
-    c.save();
-    c.translate(w / 2, h * 0.35);
-    for (int k = 0; k < 18; ++k) {
-        c.rotate(2 * kPi / 18);
-        Path ray;
-        ray.polygon({{0, 0}, {w, -w * 0.08}, {w, w * 0.08}});
-        c.fill(ray, Paint::radial({0, 0}, w * 0.8, withAlpha(kWhite, 0.25f), withAlpha(kWhite, 0)));
-    }
-    c.restore();
+    sunRays(c, w / 2, h * 0.35, 18, w * 0.08, w * 0.8, withAlpha(kWhite, 0.25f));
     look.seed(21);
     for (int k = 0; k < 6; ++k)
         look.fluffyCloud(c, look.random(-30, w - 90), look.random(20, h * 0.4), look.random(90, 160), look.random(40, 64),

@@ -17,15 +17,7 @@ const Color kGreen = rgb(0x4CC43A), kOrange = rgb(0xFFA01E), kBlue = rgb(0x3B7FE
 void backdrop(Canvas& c, Color top, Color bottom, Color rays) {
     const double w = c.width(), h = c.height();
     c.fill(Path().rect(0, 0, w, h), Paint::radial({w / 2, h * 0.45}, w * 0.75, top, bottom));
-    c.save();
-    c.translate(w / 2, h * 0.45);
-    for (int k = 0; k < 16; ++k) {
-        c.rotate(2 * kPi / 16);
-        Path ray;
-        ray.polygon({{0, 0}, {w, -w * 0.1}, {w, w * 0.1}});
-        c.fill(ray, Paint::radial({0, 0}, w * 0.8, withAlpha(rays, 0.22f), withAlpha(rays, 0)));
-    }
-    c.restore();
+    sunRays(c, w / 2, h * 0.45, 16, w * 0.1, w * 0.8, withAlpha(rays, 0.22f));
 }
 
 void cornerCloud(Canvas& c, bool left) {

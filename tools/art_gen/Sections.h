@@ -22,5 +22,8 @@ void addDigits(Atlas& atlas, Look& look, const std::string& prefix, double size,
                double outlineWidth);
 // The name of frame `i` of an animation, as the game's clips count them: "<prefix>0007".
 std::string frameName(const std::string& prefix, int i);
+// `count` rays of light from (cx, cy), each as long as the picture is wide and `halfWidth`
+// either side of its end, fading from `colour` to clear at `reach` from the centre.
+void sunRays(Canvas& c, double cx, double cy, int count, double halfWidth, double reach, Color colour);
 
 }  // namespace art
