@@ -2,35 +2,19 @@
 
 #include <stdexcept>
 
+#include "game/Common/Utils/Singleton.h"
 #include "game/Services/notification/AirAmazonMessagingEvent.h"
 #include "platform/native/AmazonMessagingContext.h"
 
 namespace tozzle {
 
-namespace {
-std::unique_ptr<AirAmazonMessaging>& slot() {
-    static std::unique_ptr<AirAmazonMessaging> instance;
-    return instance;
-}
-bool& made() {
-    static bool m = false;
-    return m;
-}
-}  // namespace
+AirAmazonMessaging& AirAmazonMessaging::getInstance() { return Singleton<AirAmazonMessaging>::instance(); }
 
-AirAmazonMessaging& AirAmazonMessaging::getInstance() {
-    if (!slot()) slot() = std::make_unique<AirAmazonMessaging>();
-    return *slot();
-}
-
-void AirAmazonMessaging::reset() {
-    slot().reset();
-    made() = false;
-}
+void AirAmazonMessaging::reset() { Singleton<AirAmazonMessaging>::reset(); }
 
 AirAmazonMessaging::AirAmazonMessaging() {
-    if (made()) throw std::logic_error(SINGLETON_ERROR);
-    made() = true;
+    if (Singleton<AirAmazonMessaging>::exists()) throw std::logic_error(SINGLETON_ERROR);
+    Singleton<AirAmazonMessaging>::claim();
     _context = platform::AmazonMessagingContext::shared();
     _statusListener = _context->addStatusListener(
         [this](const std::string& code, const std::string& level) { onStatus(code, level); });
