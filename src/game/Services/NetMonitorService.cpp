@@ -1,15 +1,12 @@
 #include "game/Services/NetMonitorService.h"
 
-#include "game/Common/Configs/AppConfig.h"
-#include "platform/runtime/Settings.h"
-
 #include <algorithm>
 #include <chrono>
 
+#include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/Singleton.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/net/UrlMonitor.h"
-#include "game/Common/Configs/AppConfig.h"
 #include "platform/runtime/Settings.h"
 
 namespace tozzle {
