@@ -7,6 +7,7 @@
 #include "game/Services/utils/HTTPDigestAuth.h"
 #include "game/Services/utils/UrlEncoding.h"
 #include "game/com/Log.h"
+#include "game/profiles/JsonValues.h"
 #include "platform/core/Crypto.h"
 
 namespace tozzle {
@@ -24,12 +25,6 @@ bool truthy(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>() != 0;
     if (value.is_string()) return !value.get<std::string>().empty();
     return !value.is_null();
-}
-
-const nlohmann::json* member(const nlohmann::json& params, const char* key) {
-    if (!params.is_object()) return nullptr;
-    auto it = params.find(key);
-    return it == params.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -58,16 +53,16 @@ std::string ServerService::urlFor(const std::string& method, const std::string& 
     if (resource == GET_CONFIG || resource == GET_PROMO) return serverUrl_ + resource + fmt;
     if (resource == GET_USER_DATA) {
         std::string url = user + fmt;
-        if (const auto* newSession = member(params, "newSession"))
+        if (const auto* newSession = JsonValues::member(params, "newSession"))
             url += std::string("&newSession=") + (truthy(*newSession) ? "true" : "false");
         return url;
     }
     if (resource == GET_HIGH_SCORES) {
-        const auto* minLevel = member(params, "minLevel");
-        const auto* maxLevel = member(params, "maxLevel");
-        const auto* mapId = member(params, "mapId");
+        const auto* minLevel = JsonValues::member(params, "minLevel");
+        const auto* maxLevel = JsonValues::member(params, "maxLevel");
+        const auto* mapId = JsonValues::member(params, "mapId");
         if (!minLevel || !maxLevel || !mapId) throw std::invalid_argument("Invalid input parameters");
-        const auto* userCount = member(params, "userCount");
+        const auto* userCount = JsonValues::member(params, "userCount");
         return user + resource + fmt + "&startLevel=" + UrlEncoding::component(valueText(*minLevel)) +
                "&endLevel=" + UrlEncoding::component(valueText(*maxLevel)) +
                "&mapId=" + UrlEncoding::component(valueText(*mapId)) +
@@ -76,7 +71,7 @@ std::string ServerService::urlFor(const std::string& method, const std::string& 
     if (resource == GET_PRODUCTS_AVAILABLE || resource == GET_PRODUCTS) {
         std::string url = user + resource + fmt + "&platform=" + AppConfig::PLATFORM();
         // Base64 holds "+", "/" and "=", which a query would misread unescaped.
-        if (const auto* currency = member(params, "currency"); currency && !currency->is_null())
+        if (const auto* currency = JsonValues::member(params, "currency"); currency && !currency->is_null())
             url += "&currency_info=" + UrlEncoding::component(platform::Crypto::base64Encode(currency->dump()));
         return url;
     }
