@@ -254,13 +254,10 @@ void UserProfile::onTimerTick() {
 // ---------------------------------------------------------------------------------------
 
 void UserProfile::unlockNextChapter(const std::string&) {
-    setUnlockedLocations(unlockedLocations_ + 1);
+    setUnlockedLocations(unlockedLocations_ + 1);   // raises the progress's limit too
     flushLocal();
     BatchRequestService::getInstance().unlockChapter(unlockedLocations_, "inapp");
-    if (progress_) {
-        progress_->applyUnlock(unlockedLocations_);
-        progress_->refreshAllProgress();
-    }
+    if (progress_) progress_->refreshAllProgress();
     if (inbox_) inbox_->hideUnlockGifts();
     AdxAdvertising::sendEvent(AdxAdvertising::ADX_FIRST_CHAPTER_UNLOCKED);
     std::string last = std::to_string(progress_ ? progress_->getLastOpenLevel() : 0);
