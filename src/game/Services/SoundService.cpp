@@ -167,27 +167,35 @@ void SoundService::storeBoth(bool soundOn, bool musicOn) {
     _storageRef->flush();
 }
 
-void SoundService::setSoundOn(bool on) {
-    if (on == _soundOn) return;
+bool SoundService::switchSound(bool on) {
+    if (on == _soundOn) return false;
     _soundOn = on;
-    store(RECORD_SOUND_ON, on);
     for (auto& [name, g] : _channels)
         if (name != CHANNEL_MUSIC) g->setSoundOn(on);
+    return true;
+}
+
+bool SoundService::switchMusic(bool on) {
+    if (on == _musicOn) return false;
+    _musicOn = on;
+    _channels[CHANNEL_MUSIC]->setSoundOn(on);
+    return true;
+}
+
+void SoundService::setSoundOn(bool on) {
+    if (switchSound(on)) store(RECORD_SOUND_ON, on);
 }
 
 void SoundService::setMusicOn(bool on) {
-    if (on == _musicOn) return;
-    _musicOn = on;
-    store(RECORD_MUSIC_ON, on);
-    _channels[CHANNEL_MUSIC]->setSoundOn(on);
+    if (switchMusic(on)) store(RECORD_MUSIC_ON, on);
 }
 
 void SoundService::onAppDeacivate() {
     _soundOnBeforeBackground = _soundOn;
     _musicOnBeforeBackground = _musicOn;
-    setSoundOn(false);
-    setMusicOn(false);
-    // The record keeps the player's choice, not the background muting.
+    switchSound(false);
+    switchMusic(false);
+    // The record keeps the player's choice, not the background muting: one write of both.
     storeBoth(*_soundOnBeforeBackground, *_musicOnBeforeBackground);
 }
 

@@ -80,6 +80,9 @@ public:
 
 private:
     SoundGroup* groupOrLog(const std::string& channel);
+    // Mute or unmute the groups without touching the record; false when nothing changed.
+    bool switchSound(bool on);
+    bool switchMusic(bool on);
     void store(const char* key, bool value);
     void storeBoth(bool soundOn, bool musicOn);
     void onAppActivate();
