@@ -46,17 +46,19 @@ std::shared_ptr<UserProducts> UserProducts::create(const std::string& uuid, bool
 }
 
 void UserProducts::setProductQuantity(const std::string& productId, int quantity) {
-    bool found = false;
+    putQuantity(productId, quantity);
+    flushLocal();
+    dispatchEventWith(UPDATE_PRODUCTS);
+}
+
+void UserProducts::putQuantity(const std::string& productId, int quantity) {
     for (auto& e : data) {
         if (e.prodId == productId) {
             e.quantity = quantity;
-            found = true;
-            break;
+            return;
         }
     }
-    if (!found) data.push_back({productId, quantity});
-    flushLocal();
-    dispatchEventWith(UPDATE_PRODUCTS);
+    data.push_back({productId, quantity});
 }
 
 int UserProducts::getProductQuantity(const std::string& productId) const {
@@ -121,8 +123,12 @@ bool UserProducts::applyProducts(const nlohmann::json& reply) {
         if (!prodId || !value) return false;
         parsed.push_back({*prodId, static_cast<int>(*value)});
     }
+    // Each entry is announced as it is set; the record is written once, with the whole list.
     data.clear();
-    for (const auto& e : parsed) setProductQuantity(e.prodId, e.quantity);
+    for (const auto& e : parsed) {
+        putQuantity(e.prodId, e.quantity);
+        dispatchEventWith(UPDATE_PRODUCTS);
+    }
     flushLocal();
     return true;
 }

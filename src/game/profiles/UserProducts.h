@@ -59,6 +59,8 @@ public:
     void assignStoredProperties(const nlohmann::json& props);
 
 private:
+    // Sets the count in the list only: no write, no announcement.
+    void putQuantity(const std::string& productId, int quantity);
     void onSyncFailed();
 
     std::shared_ptr<platform::StorageRecord> record_;
