@@ -11,12 +11,9 @@ KontagentModuleMobile::KontagentModuleMobile() : KontagentModuleBase(accessToken
     // A module without a session only drops events, so nothing here may stop the start-up.
     try {
         AirKontagent& wrapper = AirKontagent::getInstance();
-        if (AppConfig::isAndroid()) {
-            wrapper.createSession(androidApiKey(), KontagentConstants::SDK_MODE_PRODUCTION);
-            wrapper.startSession();
-            initialized_ = true;
-        } else if (AppConfig::isIOS()) {
-            wrapper.createSession(iosApiKey(), KontagentConstants::SDK_MODE_PRODUCTION);
+        const bool android = AppConfig::isAndroid();
+        if (android || AppConfig::isIOS()) {
+            wrapper.createSession(android ? androidApiKey() : iosApiKey(), KontagentConstants::SDK_MODE_PRODUCTION);
             wrapper.startSession();
             initialized_ = true;
         }
