@@ -23,12 +23,6 @@ namespace tozzle {
 
 namespace {
 
-// Whole numbers go into bodies as integers (a score of 1200, not 1200.0).
-nlohmann::json number(double v) {
-    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) return static_cast<long long>(v);
-    return v;
-}
-
 const std::vector<QueuedRequest>& noEntries() {
     static const std::vector<QueuedRequest> none;
     return none;
@@ -163,9 +157,15 @@ void BatchRequestService::endLevel(int mapId, double score, double keys, int lev
         return;
     }
     bool win = status == "win";
-    nlohmann::json data{{"updateLives", 0}, {"score", number(score)}, {"earned", number(keys)},
-                        {"coins", 0},       {"platform", AppConfig::PLATFORM()},
-                        {"moves", number(moves)}, {"time", number(time)}, {"exitStatus", status}};
+    // Whole numbers go into bodies as integers (a score of 1200, not 1200.0).
+    nlohmann::json data{{"updateLives", 0},
+                        {"score", JsonValues::wholeOrReal(score)},
+                        {"earned", JsonValues::wholeOrReal(keys)},
+                        {"coins", 0},
+                        {"platform", AppConfig::PLATFORM()},
+                        {"moves", JsonValues::wholeOrReal(moves)},
+                        {"time", JsonValues::wholeOrReal(time)},
+                        {"exitStatus", status}};
     enqueue(profile->uuid(),
             playerPath(profile->uuid()) + "levels/" + std::to_string(level) + "/" + (win ? "win" : "loss") +
                 "/?mapId=" + std::to_string(mapId),

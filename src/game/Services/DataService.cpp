@@ -7,6 +7,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/Singleton.h"
 #include "game/Services/StorageService.h"
+#include "game/profiles/JsonValues.h"
 #include "game/profiles/UserProfile.h"
 #include "platform/storage/StorageRecord.h"
 
@@ -43,13 +44,6 @@ const json* accountLinks(const platform::StorageRecord& record) {
     return links != share->end() && links->is_array() ? &*links : nullptr;
 }
 
-// Whole numbers are stored as integers, so the record reads as the counts and seconds it holds.
-json numberJson(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return static_cast<long long>(value);
-    return value;
-}
-
 std::string textOf(const json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
@@ -67,7 +61,7 @@ DataService::DataService() {
     if (!data.is_object()) data = json::object();
     shareData(*record_);
     const double count = numberOr(data, "openAppCount", 0);
-    data["openAppCount"] = numberJson(count + 1);
+    data["openAppCount"] = JsonValues::wholeOrReal(count + 1);
     record_->flush();
 }
 
@@ -119,9 +113,9 @@ double DataService::deviceSeconds() { return std::floor(AppConfig::currentTime()
 
 void DataService::setServerTime(double serverSeconds) {
     json& time = shareData(*record_)["time"];
-    time["server"] = numberJson(serverSeconds);
-    time["last_calc_time"] = numberJson(serverSeconds);
-    time["delta"] = numberJson(deviceSeconds() - serverSeconds);
+    time["server"] = JsonValues::wholeOrReal(serverSeconds);
+    time["last_calc_time"] = JsonValues::wholeOrReal(serverSeconds);
+    time["delta"] = JsonValues::wholeOrReal(deviceSeconds() - serverSeconds);
 }
 
 double DataService::getServerCurrentTime() {
@@ -129,7 +123,7 @@ double DataService::getServerCurrentTime() {
     const double candidate = deviceSeconds() - numberOr(time, "delta", 0);
     const double last = numberOr(time, "last_calc_time", 0);
     if (last < candidate) {
-        time["last_calc_time"] = numberJson(candidate);
+        time["last_calc_time"] = JsonValues::wholeOrReal(candidate);
         return candidate;
     }
     return last;

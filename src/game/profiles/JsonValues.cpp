@@ -59,6 +59,12 @@ std::optional<std::string> JsonValues::text(const nlohmann::json& object, const 
     return v ? text(*v) : std::nullopt;
 }
 
+nlohmann::json JsonValues::wholeOrReal(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.0e15)
+        return static_cast<long long>(value);
+    return value;
+}
+
 bool JsonValues::flag(const nlohmann::json& value) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() == 1;

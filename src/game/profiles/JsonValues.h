@@ -1,6 +1,7 @@
 #pragma once
 // Lenient readings of the game server's JSON values: a number may come as a number or as
-// its decimal text, a flag as true, 1 or "1", an id as text or as a number.
+// its decimal text, a flag as true, 1 or "1", an id as text or as a number. And the one
+// form the game writes its reals in.
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     static bool flag(const nlohmann::json& value);
     // The member, or nullptr when the object lacks it (or is no object).
     static const nlohmann::json* member(const nlohmann::json& object, const char* key);
+
+    // A real as the game writes it into records and request bodies: a whole number as a
+    // JSON integer, so the text reads 3 and not 3.0.
+    static nlohmann::json wholeOrReal(double value);
 };
 
 }  // namespace tozzle

@@ -10,6 +10,7 @@
 #include "game/Services/DataService.h"
 #include "game/Services/kontagent/KontagentModuleMobile.h"
 #include "game/ane/AirKontagent.h"
+#include "game/profiles/JsonValues.h"
 #include "game/profiles/UserProfile.h"
 
 namespace tozzle {
@@ -26,13 +27,6 @@ bool carriesPlayerFields(const std::string& eventName) {
         E::EVT_NAME_LIFE_SENT,    E::EVT_NAME_CHAPTER_UNLOCK,   E::EVT_BARS_SPENDING,
         E::EVT_COINS_SPENDING,    E::EVT_ANDROID_PURCHASE,      E::EVT_IOS_PURCHASE};
     return names.count(eventName) > 0;
-}
-
-// A whole number as a JSON integer, so the payload text reads 3 and not 3.0.
-nlohmann::json number(double value) {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9e15)
-        return static_cast<long long>(value);
-    return value;
 }
 
 // A number as decimal text, whole numbers without a fraction (2.0 gives "2").
@@ -93,9 +87,9 @@ nlohmann::json KontagentService::getJeisonData(const std::string& eventName) {
                         {"current_gold", 0}, {"ab_tag", 0}};
     if (profile) {
         data["fb_id"] = profile->uuid();
-        data["is_payer"] = number(profile->paidUser());
-        data["session_count"] = number(profile->sessionCount());
-        data["current_gold"] = number(profile->ingameCrystals());
+        data["is_payer"] = JsonValues::wholeOrReal(profile->paidUser());
+        data["session_count"] = JsonValues::wholeOrReal(profile->sessionCount());
+        data["current_gold"] = JsonValues::wholeOrReal(profile->ingameCrystals());
         data["ab_tag"] = profile->audienceTagInt();
     }
     return data;
