@@ -1,7 +1,6 @@
 #include "game/Services/ProductService.h"
 
 #include <cctype>
-#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include "game/Services/purchase/InAppPurchase.h"
 #include "game/Services/purchase/ShopPopups.h"
 #include "game/com/Log.h"
+#include "game/profiles/JsonValues.h"
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
@@ -112,20 +112,11 @@ std::optional<double> readNumber(const std::string& text) {
     return value;
 }
 
-// A number in its shortest text form: 5.0 gives "5", 0.99 stays "0.99".
-std::string shortest(double value) {
-    if (value == 0) return "0";
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
-
 // A number text brought to its shortest form; none when it is no number.
 std::optional<std::string> numberText(const std::string& text) {
     auto value = readNumber(text);
     if (!value) return std::nullopt;
-    return shortest(*value);
+    return JsonValues::shortestText(*value);
 }
 
 // ---- catalogue entries -------------------------------------------------------------------------

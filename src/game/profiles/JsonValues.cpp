@@ -65,6 +65,14 @@ nlohmann::json JsonValues::wholeOrReal(double value) {
     return value;
 }
 
+std::string JsonValues::shortestText(double value) {
+    if (value == 0) return "0";
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
+}
+
 bool JsonValues::flag(const nlohmann::json& value) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() == 1;

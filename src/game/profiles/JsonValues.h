@@ -1,7 +1,7 @@
 #pragma once
 // Lenient readings of the game server's JSON values: a number may come as a number or as
-// its decimal text, a flag as true, 1 or "1", an id as text or as a number. And the one
-// form the game writes its reals in.
+// its decimal text, a flag as true, 1 or "1", an id as text or as a number. And the forms
+// the game writes its reals in.
 #include <optional>
 #include <string>
 
@@ -28,6 +28,9 @@ public:
     // A real as the game writes it into records and request bodies: a whole number as a
     // JSON integer, so the text reads 3 and not 3.0.
     static nlohmann::json wholeOrReal(double value);
+    // A real as its shortest decimal text, whole numbers without a fraction: 5.0 gives "5",
+    // 0.99 stays "0.99".
+    static std::string shortestText(double value);
 };
 
 }  // namespace tozzle

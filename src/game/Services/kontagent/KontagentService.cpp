@@ -1,7 +1,5 @@
 #include "game/Services/kontagent/KontagentService.h"
 
-#include <charconv>
-#include <cmath>
 #include <set>
 
 #include "game/Common/Configs/AppConfig.h"
@@ -29,15 +27,6 @@ bool carriesPlayerFields(const std::string& eventName) {
     return names.count(eventName) > 0;
 }
 
-// A number as decimal text, whole numbers without a fraction (2.0 gives "2").
-std::string decimal(double value) {
-    if (value == 0) return "0";
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
-
 // One of the five texts: absent or null gives "".
 std::string text(const nlohmann::json& values, const char* key) {
     if (!values.is_object()) return "";
@@ -47,7 +36,7 @@ std::string text(const nlohmann::json& values, const char* key) {
     if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
     if (it->is_number_integer()) return std::to_string(it->get<long long>());
     if (it->is_number_unsigned()) return std::to_string(it->get<unsigned long long>());
-    if (it->is_number_float()) return decimal(it->get<double>());
+    if (it->is_number_float()) return JsonValues::shortestText(it->get<double>());
     return it->dump();
 }
 
