@@ -226,14 +226,16 @@ void UserProfile::fullLivesNotificationUpdate() {
 }
 
 void UserProfile::livesFreeze(bool hold) {
+    // setLives writes the profile itself.
     if (hold) {
         heldLives_ += 1;
         setLives(lives_ - 1);
     } else if (heldLives_ > 0) {
         heldLives_ -= 1;
         setLives(lives_ + 1);
+    } else {
+        flushLocal();
     }
-    flushLocal();
 }
 
 void UserProfile::startTimer() {
