@@ -61,6 +61,31 @@ public:
         return object;
     }
 
+    // A player's object under the record's key: a copy of the object stored in `source`
+    // when a source record is given and holds one, else the record's own, else a new one.
+    // A copy or a new object gets the player's id through assignId(T&) and becomes the
+    // record's live object.
+    template <class T, class AssignId>
+    static std::shared_ptr<T> loadOrMake(const std::shared_ptr<platform::StorageRecord>& record,
+                                         const std::shared_ptr<platform::StorageRecord>& source,
+                                         const std::string& key, AssignId assignId) {
+        std::shared_ptr<T> object;
+        if (source) {
+            if (auto stored = load<T>(source, key)) {
+                object = deepCopy(*stored);
+                assignId(*object);
+                put(record, key, object);
+            }
+        }
+        if (!object) object = load<T>(record, key);
+        if (!object) {
+            object = std::make_shared<T>();
+            assignId(*object);
+            put(record, key, object);
+        }
+        return object;
+    }
+
     // Makes the object the record's live object under the key and stores its properties in
     // the record's content (written with the record's next flush).
     template <class T>

@@ -13,22 +13,11 @@ namespace tozzle {
 
 std::shared_ptr<UserInbox> UserInbox::create(const std::string& uuid, bool sync, SyncCallback onSync,
                                              const std::string& copyFrom) {
-    auto record = StorageService::getInstance().getUserInbox(uuid);
-    std::shared_ptr<UserInbox> inbox;
-    if (!copyFrom.empty()) {
-        auto sourceRecord = StorageService::getInstance().getUserInbox(copyFrom);
-        if (auto source = TypedRecord::load<UserInbox>(sourceRecord, RECORD_KEY)) {
-            inbox = TypedRecord::deepCopy(*source);
-            inbox->setUuid(uuid);
-            TypedRecord::put(record, RECORD_KEY, inbox);
-        }
-    }
-    if (!inbox) inbox = TypedRecord::load<UserInbox>(record, RECORD_KEY);
-    if (!inbox) {
-        inbox = std::make_shared<UserInbox>();
-        inbox->setUuid(uuid);
-        TypedRecord::put(record, RECORD_KEY, inbox);
-    }
+    auto& storage = StorageService::getInstance();
+    auto record = storage.getUserInbox(uuid);
+    auto inbox = TypedRecord::loadOrMake<UserInbox>(
+        record, copyFrom.empty() ? nullptr : storage.getUserInbox(copyFrom), RECORD_KEY,
+        [&](UserInbox& made) { made.setUuid(uuid); });
     inbox->record_ = record;
     inbox->flushLocal();
     if (sync) inbox->syncServerData(std::move(onSync));

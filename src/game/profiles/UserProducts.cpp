@@ -22,22 +22,11 @@ constexpr const char* EVT_NAME_BOOSTER_USED = "BoosterUsed";
 
 std::shared_ptr<UserProducts> UserProducts::create(const std::string& uuid, bool sync, SyncCallback onSync,
                                                    const std::string& copyFrom) {
-    auto record = StorageService::getInstance().getUserProducts(uuid);
-    std::shared_ptr<UserProducts> products;
-    if (!copyFrom.empty()) {
-        auto sourceRecord = StorageService::getInstance().getUserProducts(copyFrom);
-        if (auto source = TypedRecord::load<UserProducts>(sourceRecord, RECORD_KEY)) {
-            products = TypedRecord::deepCopy(*source);
-            products->uuid = uuid;
-            TypedRecord::put(record, RECORD_KEY, products);
-        }
-    }
-    if (!products) products = TypedRecord::load<UserProducts>(record, RECORD_KEY);
-    if (!products) {
-        products = std::make_shared<UserProducts>();
-        products->uuid = uuid;
-        TypedRecord::put(record, RECORD_KEY, products);
-    }
+    auto& storage = StorageService::getInstance();
+    auto record = storage.getUserProducts(uuid);
+    auto products = TypedRecord::loadOrMake<UserProducts>(
+        record, copyFrom.empty() ? nullptr : storage.getUserProducts(copyFrom), RECORD_KEY,
+        [&](UserProducts& made) { made.uuid = uuid; });
     products->onSyncCallback = std::move(onSync);
     products->record_ = record;
     products->flushLocal();

@@ -14,22 +14,11 @@ namespace tozzle {
 
 std::shared_ptr<UserProgress> UserProgress::create(const std::string& uuid, bool sync, SyncCallback onSync,
                                                    const std::string& copyFrom) {
-    auto record = StorageService::getInstance().getUserProgress(uuid);
-    std::shared_ptr<UserProgress> progress;
-    if (!copyFrom.empty()) {
-        auto sourceRecord = StorageService::getInstance().getUserProgress(copyFrom);
-        if (auto source = TypedRecord::load<UserProgress>(sourceRecord, RECORD_KEY)) {
-            progress = TypedRecord::deepCopy(*source);
-            progress->uuid = uuid;
-            TypedRecord::put(record, RECORD_KEY, progress);
-        }
-    }
-    if (!progress) progress = TypedRecord::load<UserProgress>(record, RECORD_KEY);
-    if (!progress) {
-        progress = std::make_shared<UserProgress>();
-        progress->uuid = uuid;
-        TypedRecord::put(record, RECORD_KEY, progress);
-    }
+    auto& storage = StorageService::getInstance();
+    auto record = storage.getUserProgress(uuid);
+    auto progress = TypedRecord::loadOrMake<UserProgress>(
+        record, copyFrom.empty() ? nullptr : storage.getUserProgress(copyFrom), RECORD_KEY,
+        [&](UserProgress& made) { made.uuid = uuid; });
     progress->onSyncCallback = std::move(onSync);
     progress->record_ = record;
     progress->openLastLevel();
