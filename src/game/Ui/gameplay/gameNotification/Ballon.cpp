@@ -7,37 +7,23 @@
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/Utils/MathUtils.h"
 #include "game/GamePlay/Grid.h"
+#include "game/Ui/gameplay/gameNotification/notification.h"
 #include "platform/display/Image.h"
 
 namespace tozzle {
 
-namespace {
-
-platform::DisplayObjectPtr centred(const std::string& name) {
-    platform::DisplayObjectPtr out;
-    if (auto t = ResourceManager::am().getTexture(name)) out = std::make_shared<platform::Image>(t);
-    else out = std::make_shared<platform::Sprite>();
-    out->setPivotX(out->width() / 2);
-    out->setPivotY(out->height() / 2);
-    return out;
-}
-
-double scaled(double v) { return AppConfig::resourceSize().scaleFactorMultiplier(v); }
-
-}  // namespace
-
 Ballon::Ballon(std::function<void()> callbackEnd, int kindValue)
-    : kind(kindValue), radius(static_cast<int>(scaled(RADIUS))), _callbackEnd(std::move(callbackEnd)) {
+    : kind(kindValue), radius(static_cast<int>(notification::scaled(RADIUS))), _callbackEnd(std::move(callbackEnd)) {
     setTouchable(false);
-    ball = centred("ballons/" + std::to_string(MathUtils::randomInt(1, 5)));
+    ball = notification::centredPicture("ballons/" + std::to_string(MathUtils::randomInt(1, 5)));
     addChild(ball);
     if (kind == 1 || kind == 2) {
         if (auto t = ResourceManager::am().getTexture("ballons/character_" + std::to_string(kind)))
             character = std::make_shared<platform::Image>(t);
         else
             character = std::make_shared<platform::Sprite>();
-        character->setPivotX(scaled(kind == 1 ? 355 : 46));
-        character->setPivotY(scaled(kind == 1 ? 55 : 88));
+        character->setPivotX(notification::scaled(kind == 1 ? 355 : 46));
+        character->setPivotY(notification::scaled(kind == 1 ? 55 : 88));
         character->setY(ball->height() / 2);
         addChild(character);
     }
@@ -52,8 +38,9 @@ void Ballon::startMove() {
     center = static_cast<int>(x());
     angle = static_cast<int>(MathUtils::randomFraction() * 360);
     flightTime = 3 + MathUtils::randomFraction() * 2;
-    const double end = kind == -1 ? std::trunc(h / 2 - h / 4 - std::trunc(MathUtils::randomFraction() * scaled(RISE_HEIGHT)))
-                                  : std::trunc(-h / 2);
+    const double end =
+        kind == -1 ? std::trunc(h / 2 - h / 4 - std::trunc(MathUtils::randomFraction() * notification::scaled(RISE_HEIGHT)))
+                   : std::trunc(-h / 2);
     _flight = grid->gameplayJuggler->tween(std::static_pointer_cast<Ballon>(shared_from_this()), flightTime);
     _flight->animate(platform::Tween::Property::Y, end);
     _flight->setOnUpdate([this] {
@@ -73,7 +60,7 @@ void Ballon::startMove() {
 
 void Ballon::explode(const std::string& picture) {
     auto grid = Grid::currentInstance();
-    auto burst = centred(picture);
+    auto burst = notification::centredPicture(picture);
     burst->setScale(0);
     addChild(burst);
     if (!grid || !grid->gameplayJuggler) {

@@ -79,6 +79,18 @@ platform::DisplayObjectPtr notification::centredPicture(const std::string& textu
     return std::make_shared<platform::Sprite>();
 }
 
+std::shared_ptr<platform::TextField> notification::centredLabel(double width, const std::string& text, double fontSize,
+                                                               platform::TextFieldAutoSize autoSize) {
+    auto label = std::make_shared<platform::TextField>(width, 1, text, "tozzle_font", scaled(fontSize));
+    label->setHAlign(platform::HAlign::Center);
+    label->setVAlign(platform::VAlign::Center);
+    label->setAutoScale(true);
+    label->setAutoSize(autoSize);
+    label->setPivotX(label->width() / 2);
+    label->setPivotY(label->height() / 2);
+    return label;
+}
+
 double notification::scaled(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
 
 }  // namespace tozzle

@@ -8,6 +8,7 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/display/Tween.h"
 
 namespace tozzle {
@@ -32,13 +33,20 @@ public:
     // the root. Found from the board, so asking never makes a root.
     static platform::SpritePtr layer();
 
+    // The parts the notices, their goal tiles and balloons are built of.
+    // The picture with its pivot at its centre; an empty sprite when the art lacks it.
+    static platform::DisplayObjectPtr centredPicture(const std::string& textureName);
+    // A text in the game's font at `fontSize` design units, centred both ways in a box
+    // `width` wide, shrinking to fit, growing as `autoSize` says; its pivot at its centre.
+    static std::shared_ptr<platform::TextField> centredLabel(
+        double width, const std::string& text, double fontSize,
+        platform::TextFieldAutoSize autoSize = platform::TextFieldAutoSize::Vertical);
+    // Design units in stage units.
+    static double scaled(double designUnits);
+
 protected:
     // A banner strip of the picture: neighbours overlap by 2 units.
     static platform::SpritePtr bannerStrip(const std::string& textureName);
-    // The picture with its pivot at its centre; an empty sprite when the art lacks it.
-    static platform::DisplayObjectPtr centredPicture(const std::string& textureName);
-    // Design units in stage units.
-    static double scaled(double designUnits);
 
     std::shared_ptr<platform::Tween> _tw;
 };

@@ -14,7 +14,6 @@
 #include "game/Services/SoundService.h"
 #include "game/Services/purchase/purchaseInfo.h"
 #include "game/Ui/gameplay/gameNotification/notificationLoseGoBlock.h"
-#include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 
 namespace tozzle {
@@ -33,15 +32,7 @@ notificationLoseGame::notificationLoseGame() {
     if (_bgImage) notificationBoddy->addChild(_bgImage);
     addChild(notificationBoddy);
 
-    auto title = std::make_shared<platform::TextField>(minW() - scaled(TITLE_MARGIN), 1,
-                                                       Locale::getText("notificationLoseGame/title"), "tozzle_font",
-                                                       scaled(TITLE_SIZE));
-    title->setHAlign(platform::HAlign::Center);
-    title->setVAlign(platform::VAlign::Center);
-    title->setAutoScale(true);
-    title->setAutoSize(platform::TextFieldAutoSize::Vertical);
-    title->setPivotX(title->width() / 2);
-    title->setPivotY(title->height() / 2);
+    auto title = centredLabel(minW() - scaled(TITLE_MARGIN), Locale::getText("notificationLoseGame/title"), TITLE_SIZE);
     title->setPosition(w / 2.0, title->height());
     _lbTop = title;
     addChild(_lbTop);
@@ -146,14 +137,8 @@ void notificationLoseGame::addBuyMovesBlock() {
     auto gold = centredPicture("gold_icon");
     gold->setPosition(buyMoves->x(), buyMoves->y() + 1.2 * buyMoves->height());
     addChild(gold);
-    auto price = std::make_shared<platform::TextField>(1, 1, priceData_ ? priceData_->amount : "", "tozzle_font",
-                                                       scaled(PRICE_SIZE));
-    price->setHAlign(platform::HAlign::Center);
-    price->setVAlign(platform::VAlign::Center);
-    price->setAutoScale(true);
-    price->setAutoSize(platform::TextFieldAutoSize::BothDirections);
-    price->setPivotX(price->width() / 2);
-    price->setPivotY(price->height() / 2);
+    auto price = centredLabel(1, priceData_ ? priceData_->amount : "", PRICE_SIZE,
+                              platform::TextFieldAutoSize::BothDirections);
     price->setPosition(gold->x() + gold->width(), gold->y() - gold->height() / 5);
     addChild(price);
     gold->setX(gold->x() - gold->width() / 3);
