@@ -27,7 +27,6 @@ namespace tozzle {
 
 namespace {
 
-constexpr int ENDLESS_MOVES = 2000;      // a level with this many moves left is endless
 constexpr double EXIT_DELAY = 1;         // after the decision with no move left
 constexpr double FINAL_EXIT_DELAY = 2;   // after the decision on an endless level, or the bonus phase's end
 constexpr double DROP_STEP = 0.5;        // between two bonus drops of a wave
@@ -151,7 +150,7 @@ bool Grid::endGameStep() {
             remainMoves = moves;
             if (moves <= 0) {
                 exitWin(EXIT_DELAY);
-            } else if (moves < ENDLESS_MOVES) {
+            } else if (moves < GridData::ENDLESS_MOVES) {
                 onSplashTimeNotification(1);
             } else {
                 destroy.EXIT = true;
