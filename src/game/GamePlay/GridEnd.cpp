@@ -229,7 +229,6 @@ void Grid::addOneByOne(bool last) {
         brolly::create(cell, kinds[k], cell->Item()->itemType, last, true);
     } else {
         --Destroy::getInstance().added;
-        if (!last) return;
     }
     if (!last) return;
     // The resolver's own pass after the last drop does not run the end-of-level step, so the
