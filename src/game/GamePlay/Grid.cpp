@@ -99,26 +99,18 @@ void Grid::initGrid(const pugi::xml_node& level, const std::string& runedFromVal
 
 bool Grid::isTall() const { return gridData->rowCount() > VISIBLE_ROWS; }
 
-Grid::Extent Grid::getGridW() const {
-    Extent e;
-    bool any = false;
-    for (const auto& cell : gridCeils) {
-        if (!cell->isPlayable()) continue;
-        e.min = any ? std::min(e.min, cell->_xTexture) : cell->_xTexture;
-        e.max = any ? std::max(e.max, cell->_xTexture) : cell->_xTexture;
-        any = true;
-    }
-    if (any) e.valor = e.max + gridCeilSize - e.min;
-    return e;
-}
+Grid::Extent Grid::getGridW() const { return playableExtent(&GridElement::_xTexture); }
 
-Grid::Extent Grid::getGridH() const {
+Grid::Extent Grid::getGridH() const { return playableExtent(&GridElement::_yTexture); }
+
+Grid::Extent Grid::playableExtent(const double GridElement::*coordinate) const {
     Extent e;
     bool any = false;
     for (const auto& cell : gridCeils) {
         if (!cell->isPlayable()) continue;
-        e.min = any ? std::min(e.min, cell->_yTexture) : cell->_yTexture;
-        e.max = any ? std::max(e.max, cell->_yTexture) : cell->_yTexture;
+        const double v = (*cell).*coordinate;
+        e.min = any ? std::min(e.min, v) : v;
+        e.max = any ? std::max(e.max, v) : v;
         any = true;
     }
     if (any) e.valor = e.max + gridCeilSize - e.min;

@@ -224,6 +224,8 @@ private:
     void onScrollEnd();
     void redeliver();
     bool isTall() const;
+    // getGridW and getGridH: over the playable cells, along one of a cell's corner coordinates.
+    Extent playableExtent(const double GridElement::*coordinate) const;
 };
 
 }  // namespace tozzle
