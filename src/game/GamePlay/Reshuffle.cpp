@@ -13,12 +13,18 @@ namespace {
 // A trio may start from an item that is no special; modifications and blasters do not matter.
 bool canStart(const GridElement* a) {
     const auto& item = a->Item();
-    return item && !item->isExtra() && item->itemType <= 1000 && ItemsCons::inActiveZone(a);
+    return item && !item->isExtra() && ItemsCons::inActiveZone(a);
 }
 
 // A pair A-B of like items in view with A able to start a trio.
 bool likePair(const GridElement* a, const GridElement* b) {
     return canStart(a) && b->Item() && b->Item()->itemType == a->Item()->itemType && ItemsCons::inActiveZone(b);
+}
+
+// A colour item without blaster in view: what a repair may recolour.
+bool recolourable(const GridElement* c) {
+    const auto& item = c->Item();
+    return item && !item->isSelectedFromBlaster() && !item->isExtra() && ItemsCons::inActiveZone(c);
 }
 
 // Recolours a neighbour C of B (not A, of another colour, a colour item without blaster) to
@@ -27,20 +33,12 @@ bool repairAt(GridElement* a) {
     for (GridElement* b : a->neighbors) {
         if (!likePair(a, b)) continue;
         for (GridElement* c : b->neighbors) {
-            const auto& item = c->Item();
-            if (!item || c == a || c == b || item->itemType == a->Item()->itemType) continue;
-            if (!ItemsCons::inActiveZone(c) || item->isSelectedFromBlaster() || item->isExtra()) continue;
-            item->setType(a->Item()->itemType);
+            if (c == a || c == b || !recolourable(c) || c->Item()->itemType == a->Item()->itemType) continue;
+            c->Item()->setType(a->Item()->itemType);
             return true;
         }
     }
     return false;
-}
-
-// A colour item without blaster in view: what a repair may recolour.
-bool recolourable(const GridElement* c) {
-    const auto& item = c->Item();
-    return item && !item->isSelectedFromBlaster() && !item->isExtra() && ItemsCons::inActiveZone(c);
 }
 
 // When no like pair exists anywhere, two items beside a starting item take its colour.
