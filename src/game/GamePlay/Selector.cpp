@@ -10,7 +10,6 @@
 namespace tozzle {
 
 void Selector::select(GridElement* cell) {
-    auto grid = Grid::getInstance();
     auto& chain = RemoveManager::getInstance();
     removeBoosterSelector();
     removeTransferedBlaster();
@@ -45,7 +44,6 @@ void Selector::select(GridElement* cell) {
     for (GridElement* x : chain.getAll())
         if (x != b && x != n && x->Item() && !x->Item()->blaster.empty()) ItemSelector::checkCombnation(x);
     last->setSelectedBG("selected_item");
-    (void)grid;
 }
 
 void Selector::blockAnotherItems(bool block, int colour) {
