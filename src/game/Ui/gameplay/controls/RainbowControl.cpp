@@ -54,10 +54,7 @@ RainbowControl::RainbowControl() {
     _sep0 = image("gm/rainbow/lighting");
     _sep1 = image("gm/rainbow/lighting");
     if (_bgImg) addChild(_bgImg);
-    if (_prgImg) {
-        progressWidth_ = _prgImg->width();
-        addChild(_prgImg);
-    }
+    if (_prgImg) addChild(_prgImg);
     for (auto* mark : {&_sep0, &_sep1})
         if (*mark) {
             (*mark)->setPivotX((*mark)->width() / 2);

@@ -51,7 +51,6 @@ private:
     std::shared_ptr<RaibowParticle> _particle;
     bool _init = false;
     double fill_ = 0;
-    double progressWidth_ = 0;  // the full gauge's width at scale 1
     std::vector<std::weak_ptr<platform::Tween>> fades_;
 };
 
