@@ -52,11 +52,6 @@ platform::ImagePtr image(const std::string& name) {
     return t ? std::make_shared<platform::Image>(t) : nullptr;
 }
 
-void centrePivot(platform::DisplayObject& object) {
-    object.setPivotX(object.getBounds(&object).x + object.getBounds(&object).width / 2);
-    object.setPivotY(object.getBounds(&object).y + object.getBounds(&object).height / 2);
-}
-
 // The goal's pop-in: back ease-out with an overshoot of 5.
 double goalEase(double t) {
     const double u = t - 1;
@@ -83,7 +78,7 @@ PanelControl::PanelControl() {
     _star2 = image("gm/star_empty");
     for (int i = 0; i < 3; ++i)
         if (auto& s = const_cast<platform::ImagePtr&>(star(i))) {
-            centrePivot(*s);
+            s->alignPivot();
             s->setScale(STAR_SCALES[i]);
             addChild(s);
         }
@@ -95,7 +90,7 @@ PanelControl::PanelControl() {
     addChild(_movesTF);
     _goalImg = image("pop/goal/g0");
     if (_goalImg) {
-        centrePivot(*_goalImg);
+        _goalImg->alignPivot();
         _goalImg->setScale(GOAL_IMG_SCALE);
         addChild(_goalImg);
     }
@@ -133,7 +128,7 @@ void PanelControl::drawCounter(platform::Sprite& counter, int value, bool infini
     } else if (value >= 0) {
         if (auto img = digit(value)) counter.addChild(img);
     }
-    if (counter.numChildren() > 0) centrePivot(counter);
+    if (counter.numChildren() > 0) counter.alignPivot();
 }
 
 void PanelControl::setMoves(int moves) { drawCounter(*_movesTF, moves, true); }
@@ -163,7 +158,7 @@ void PanelControl::drawScore() {
         x += img->width();
         _scoreTF->addChild(img);
     }
-    if (_scoreTF->numChildren() > 0) centrePivot(*_scoreTF);
+    if (_scoreTF->numChildren() > 0) _scoreTF->alignPivot();
     _scoreTF->setScale(keepScale);
 }
 
