@@ -19,6 +19,13 @@ std::string across(const std::string& kind) {
     return kind == ItemsCons::BLASTER_HORIZONTAL ? ItemsCons::BLASTER_VERTICAL : ItemsCons::BLASTER_HORIZONTAL;
 }
 
+// The preview of a blaster of that kind on the cell; none for no kind.
+void preview(GridElement* cell, const std::string& kind) {
+    if (kind == ItemsCons::BLASTER_HORIZONTAL) ItemSelector::activateBlasterHor(cell);
+    else if (kind == ItemsCons::BLASTER_VERTICAL) ItemSelector::activateBlasterVert(cell);
+    else if (kind == ItemsCons::BLASTER_BOMB) ItemSelector::activateBlasterBomb(cell);
+}
+
 }  // namespace
 
 std::unordered_set<const ItemSample*>& ItemSelector::marks() {
@@ -98,9 +105,7 @@ void ItemSelector::checkCombnation(GridElement* cell, const std::string& reached
     if (!item) return;
     const std::string own = item->blaster;
     if (own.empty()) {
-        if (transferred == ItemsCons::BLASTER_HORIZONTAL) activateBlasterHor(cell);
-        else if (transferred == ItemsCons::BLASTER_VERTICAL) activateBlasterVert(cell);
-        else if (transferred == ItemsCons::BLASTER_BOMB) activateBlasterBomb(cell);
+        preview(cell, transferred);
         return;
     }
     if (!transferred.empty()) {
@@ -110,24 +115,19 @@ void ItemSelector::checkCombnation(GridElement* cell, const std::string& reached
             activateBlasterVert(cell);
         } else if (isLine(own)) {
             activateBlasterBomb(cell);
-            if (own == ItemsCons::BLASTER_HORIZONTAL) activateBlasterHor(cell);
-            else activateBlasterVert(cell);
+            preview(cell, own);
         } else {
             activateBlasterBomb(cell);
-            if (transferred == ItemsCons::BLASTER_HORIZONTAL) activateBlasterHor(cell);
-            else if (transferred == ItemsCons::BLASTER_VERTICAL) activateBlasterVert(cell);
+            if (isLine(transferred)) preview(cell, transferred);
         }
         return;
     }
     if (!reachedBy.empty() && reachedBy == own && isLine(own)) {
         item->blasterReverse(across(own));
-        if (across(own) == ItemsCons::BLASTER_HORIZONTAL) activateBlasterHor(cell);
-        else activateBlasterVert(cell);
+        preview(cell, across(own));
         return;
     }
-    if (own == ItemsCons::BLASTER_HORIZONTAL) activateBlasterHor(cell);
-    else if (own == ItemsCons::BLASTER_VERTICAL) activateBlasterVert(cell);
-    else if (own == ItemsCons::BLASTER_BOMB) activateBlasterBomb(cell);
+    preview(cell, own);
 }
 
 void ItemSelector::reach(GridElement* from, GridElement* cell, const std::string& reachedBy) {
