@@ -22,11 +22,7 @@ void BaseNotificationClass::addVeilAndContent() {
 void BaseNotificationClass::centreOnStage() {
     _veil->setWidth(AppConfig::stageWidth());
     _veil->setHeight(AppConfig::stageHeight());
-    _content->setPivotX(0);
-    _content->setPivotY(0);
-    platform::Rectangle bounds = _content->getBounds(_content.get());
-    _content->setPivotX(bounds.x + bounds.width / 2);
-    _content->setPivotY(bounds.y + bounds.height / 2);
+    _content->alignPivot();
     _content->setPosition(AppConfig::stageWidth() / 2, AppConfig::stageHeight() / 2);
 }
 

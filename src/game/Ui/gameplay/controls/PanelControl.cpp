@@ -140,8 +140,7 @@ void PanelControl::initGloalType(int type) {
     if (!t || !_goalImg) return;
     _goalImg->setTexture(t);
     _goalImg->readjustSize();
-    _goalImg->setPivotX(_goalImg->getBounds(_goalImg.get()).width / 2);
-    _goalImg->setPivotY(_goalImg->getBounds(_goalImg.get()).height / 2);
+    _goalImg->alignPivot();
 }
 
 void PanelControl::drawScore() {
@@ -301,8 +300,7 @@ void PanelControl::landStar(int index) {
         if (s && s->parent()) {
             s->setTexture(texture("gm/star_full"));
             s->readjustSize();
-            s->setPivotX(s->getBounds(s.get()).width / 2);
-            s->setPivotY(s->getBounds(s.get()).height / 2);
+            s->alignPivot();
         }
         l->removeFromParent(true);
     });
