@@ -1,6 +1,8 @@
 #pragma once
-// The item type codes and blaster kinds that the level files and the whole board share, and
-// two tests used all over the board.
+// The item type codes and blaster kinds that the level files and the whole board share, two
+// tests used all over the board, and the one rule that turns a diagonal kind into a line.
+#include <string>
+
 namespace tozzle {
 
 class GridElement;
@@ -26,6 +28,9 @@ public:
     // running board that is in play: on a board of up to 9 rows the whole stage height, on a
     // taller one the rows of its visible window. False when no board runs.
     static bool inActiveZone(const GridElement* cell);
+    // A kind of DIAGONAL becomes "vert" or "hor", one random draw with even odds; any other
+    // kind stays as it is and draws nothing.
+    static void resolveDiagonal(std::string& kind);
 };
 
 }  // namespace tozzle

@@ -2,7 +2,6 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
-#include "game/Common/Utils/MathUtils.h"
 #include "game/GamePlay/Actions/Destroy.h"
 #include "game/GamePlay/Elements/GridElement.h"
 #include "game/GamePlay/Elements/ItemSample.h"
@@ -56,8 +55,7 @@ void brolly::start() {
     _item->onTransform = true;
     // A colour bomb carries no blaster kind, whatever the item held.
     if (_itemType > 1000) _blaster.clear();
-    if (_blaster == ItemsCons::DIAGONAL)
-        _blaster = MathUtils::randomFraction() < 0.5 ? ItemsCons::BLASTER_VERTICAL : ItemsCons::BLASTER_HORIZONTAL;
+    ItemsCons::resolveDiagonal(_blaster);
     _item->blaster = _blaster;
     _item->itemType = _itemType;
 

@@ -118,8 +118,7 @@ void ItemSample::updateItemSkin() {
     if (itemModification == "t0") growItem(ResourceManager::am().getTexture(skinName, false));
 
     if (!blaster.empty()) {
-        if (blaster == ItemsCons::DIAGONAL)
-            blaster = MathUtils::randomFraction() < 0.5 ? ItemsCons::BLASTER_VERTICAL : ItemsCons::BLASTER_HORIZONTAL;
+        ItemsCons::resolveDiagonal(blaster);
         blasterImage = makeImage(folder() + "/" + folder() + "_" + blaster + "_blaster");
         if (blasterImage) {
             const double size = Grid::getInstance()->gridCeilSize;
