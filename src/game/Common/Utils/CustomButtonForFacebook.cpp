@@ -2,10 +2,7 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
-#include "game/Common/Utils/ButtonSound.h"
 #include "game/Common/Utils/CustomButton.h"
-#include "game/Services/SoundService.h"
-#include "platform/display/TouchEvent.h"
 
 namespace tozzle {
 

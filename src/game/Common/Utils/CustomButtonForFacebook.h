@@ -13,10 +13,6 @@
 #include "game/Common/Utils/PressScaledButton.h"
 #include "platform/display/TextField.h"
 
-namespace platform {
-class TouchEvent;
-}
-
 namespace tozzle {
 
 class CustomButtonForFacebook : public PressScaledButton {

@@ -1,10 +1,7 @@
 #include "game/Common/Utils/CustomButtonWithIcon.h"
 
 #include "game/Common/Configs/AppConfig.h"
-#include "game/Common/Utils/ButtonSound.h"
 #include "game/Common/Utils/CustomButton.h"
-#include "game/Services/SoundService.h"
-#include "platform/display/TouchEvent.h"
 
 namespace tozzle {
 

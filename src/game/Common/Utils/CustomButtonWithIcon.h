@@ -14,10 +14,6 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 
-namespace platform {
-class TouchEvent;
-}
-
 namespace tozzle {
 
 class CustomButtonWithIcon : public PressScaledButton {
