@@ -1,6 +1,5 @@
 #include "support/PlayerDataEnvironment.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "game/Common/Resources/ResourceManager.h"
@@ -12,13 +11,13 @@
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/utils/HTTPDigestAuth.h"
-#include "platform/core/MainQueue.h"
 #include "platform/native/LocalNotifier.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/Timer.h"
 #include "platform/storage/LocalStorage.h"
+#include "support/GameAssets.h"
 
 namespace tozzle::test {
 
@@ -35,13 +34,7 @@ PlayerDataEnvironment::~PlayerDataEnvironment() {
 }
 
 void PlayerDataEnvironment::loadTexts() {
-    auto& am = ResourceManager::am();
-    am.removeByteArray("en_locale");
-    am.enqueue("en_locale", (std::filesystem::path(TOZZLE_BUNDLE_DIR) / "locales/en_US/resources.properties").string());
-    bool done = false;
-    am.loadQueue([&](double ratio) { done = ratio >= 1; });
-    for (int i = 0; i < 100 && !done; ++i) platform::MainQueue::instance().drain();
-    if (!done) throw std::runtime_error("the bundle's texts did not load");
+    if (!loadBundleTexts()) throw std::runtime_error("the bundle's texts did not load");
 }
 
 void PlayerDataEnvironment::resetServices() {

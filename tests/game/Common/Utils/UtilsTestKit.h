@@ -24,6 +24,7 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 #include "platform/display/Touch.h"
+#include "support/GameAssets.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HeadlessHarness.h"
 
@@ -97,10 +98,7 @@ private:
         am().enqueue("frame_0XML", fixture("frame/frame_0.xml"));
         am().enqueue("buttons_0", fixture("buttons/buttons_0.png"));
         am().enqueue("buttons_0XML", fixture("buttons/buttons_0.xml"));
-        bool done = false;
-        am().loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 200 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
         ASSERT_NE(am().getTexture("pop/frame_path_rd"), nullptr);
         ASSERT_NE(am().getTexture("pop/btn_2"), nullptr);
     }

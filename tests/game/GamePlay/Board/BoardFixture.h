@@ -18,9 +18,9 @@
 #include "game/GamePlay/Grid.h"
 #include "game/GamePlay/GridData.h"
 #include "game/Services/SoundService.h"
-#include "platform/core/MainQueue.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "support/GameAssets.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HeadlessHarness.h"
 
@@ -35,6 +35,12 @@ inline std::string levelXml(const std::vector<std::string>& rows, const std::str
     }
     const std::string attrs = attributes.empty() ? R"(id="1" moves="20" scores="100:200:300" items="1:2:3")" : attributes;
     return "<level " + attrs + ">" + cells + "</level>";
+}
+
+// Queues the board's atlases from the shipped bundle.
+inline void enqueueBoardArt() {
+    for (const char* name : {"game_play_0", "group_0", "group_1", "group_2"})
+        tozzle::test::enqueueBundleAtlas(std::string("game_play/") + name);
 }
 
 // n rows of plain cells with the given colour code.
@@ -79,17 +85,9 @@ protected:
 
     // Loads the board's atlases from the shipped bundle.
     void loadBoardArt() {
-        auto& am = tozzle::ResourceManager::am();
-        const std::string dir = std::string(TOZZLE_BUNDLE_DIR) + "/assets/game_play/";
-        for (std::string name : {"game_play_0", "group_0", "group_1", "group_2"}) {
-            am.enqueue(name, dir + name + "_SD.png");
-            am.enqueue(name + "XML", dir + name + "_SD.xml");
-        }
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
-        ASSERT_NE(am.getTexture("item_1/item_1_1", false), nullptr);
+        enqueueBoardArt();
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
+        ASSERT_NE(tozzle::ResourceManager::am().getTexture("item_1/item_1_1", false), nullptr);
     }
 
     tozzle::GridElement* cell(int index) const { return grid->gridCeils.at(index).get(); }

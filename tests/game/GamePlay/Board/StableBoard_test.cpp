@@ -22,12 +22,7 @@ protected:
         sideBar = std::make_shared<CountingSideBar>();
         ActionsFlow::getInstance()._sideBarPanel = sideBar;
         // The win and lose notices the goal check puts up show texts.
-        auto& am = ResourceManager::am();
-        am.enqueue("en_locale", std::string(TOZZLE_BUNDLE_DIR) + "/locales/en_US/resources.properties");
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(test::loadBundleTexts());
     }
     void TearDown() override {
         BoardTest::TearDown();

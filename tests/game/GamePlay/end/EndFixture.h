@@ -22,19 +22,12 @@ class EndTest : public movestest::MovesTest {
 protected:
     void SetUp() override {
         MovesTest::SetUp();
+        for (const char* name : {"popup_notification/popup_notification_0", "pop_0", "gm_0"})
+            tozzle::test::enqueueBundleAtlas(name);
         auto& am = tozzle::ResourceManager::am();
-        const std::string dir = std::string(TOZZLE_BUNDLE_DIR) + "/assets/";
-        for (std::string name : {"popup_notification/popup_notification_0", "pop_0", "gm_0"}) {
-            const std::string key = name.substr(name.find('/') + 1);
-            am.enqueue(key, dir + name + "_SD.png");
-            am.enqueue(key + "XML", dir + name + "_SD.xml");
-        }
         am.enqueue("en_locale", std::string(TOZZLE_BUNDLE_DIR) + "/locales/en_US/resources.properties");
         am.enqueue("tutorial_XML", std::string(TOZZLE_BUNDLE_DIR) + "/xmls/tutorials.xml");
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
         ASSERT_NE(am.getXml("tutorial_XML"), nullptr);
         root = tozzle::Main::getInstance();
         harness->stage().addChild(root);

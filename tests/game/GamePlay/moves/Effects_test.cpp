@@ -23,14 +23,8 @@ class Effects : public MovesTest {
 protected:
     void SetUp() override {
         MovesTest::SetUp();
-        auto& am = ResourceManager::am();
-        const std::string dir = std::string(TOZZLE_BUNDLE_DIR) + "/assets/";
-        am.enqueue("gm_1", dir + "gm_1_SD.png");
-        am.enqueue("gm_1XML", dir + "gm_1_SD.xml");
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        test::enqueueBundleAtlas("gm_1");
+        ASSERT_TRUE(test::loadQueuedAssets());
         startRows(kBoard, kAttrs);
     }
     bool onEffects(const platform::DisplayObjectPtr& effect) const { return effect && effect->parent() == grid->sfxLayer.get(); }

@@ -22,10 +22,7 @@ protected:
         for (const char* name : {"snd_match7", "snd_el_select0", "snd_el_select1", "snd_el_select2", "snd_el_select3",
                                  "snd_el_select4", "snd_el_select5", "snd_el_select6"})
             am.enqueue(name, std::string(TOZZLE_FIXTURES_DIR) + "/audio/tone_300ms.mp3");
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 200 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(test::loadQueuedAssets());
         startRows({"1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3", "1,1 1,1 1,1 1,1 1,1 1,1 1,1 1,1"},
                   R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")");
     }

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "game/ActionsFlow.h"
+#include "game/GamePlay/Board/BoardFixture.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/Utils/MathUtils.h"
 #include "game/GamePlay/Elements/GridElement.h"
@@ -20,7 +21,6 @@
 #include "game/Main.h"
 #include "game/Services/SoundService.h"
 #include "game/Map/MapManager.h"
-#include "platform/core/MainQueue.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -58,18 +58,10 @@ protected:
 
     // Loads the board's and the level screen's atlases from the shipped bundle.
     void loadArt() {
+        boardtest::enqueueBoardArt();
+        for (const char* name : {"gm_0", "gm_1", "com_0", "pop_1", "pop_2"}) tozzle::test::enqueueBundleAtlas(name);
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
         auto& am = tozzle::ResourceManager::am();
-        const std::string dir = std::string(TOZZLE_BUNDLE_DIR) + "/assets/";
-        for (std::string name : {"game_play/game_play_0", "game_play/group_0", "game_play/group_1",
-                                 "game_play/group_2", "gm_0", "gm_1", "com_0", "pop_1", "pop_2"}) {
-            const std::string key = name.substr(name.find('/') + 1);
-            am.enqueue(key, dir + name + "_SD.png");
-            am.enqueue(key + "XML", dir + name + "_SD.xml");
-        }
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 500 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
         ASSERT_NE(am.getTexture("gm/star_empty", false), nullptr);
         ASSERT_NE(am.getTexture("item_1/item_1_1", false), nullptr);
     }

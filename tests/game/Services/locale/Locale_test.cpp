@@ -10,6 +10,7 @@
 #include "platform/runtime/AppDirectory.h"
 #include "platform/runtime/Runtime.h"
 #include "support/CrashReportCatcher.h"
+#include "support/GameAssets.h"
 #include "support/GameTestEnvironment.h"
 
 using tozzle::Locale;
@@ -34,9 +35,7 @@ protected:
         auto& am = ResourceManager::am();
         am.removeByteArray(name);
         am.enqueue(name, path.string());
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 100 && !done; ++i) platform::MainQueue::instance().drain();
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
         ASSERT_NE(am.getByteArray(name), nullptr);
     }
 

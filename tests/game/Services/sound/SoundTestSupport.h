@@ -17,6 +17,7 @@
 #include "platform/display/Juggler.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Timer.h"
+#include "support/GameAssets.h"
 #include "support/GameTestEnvironment.h"
 
 namespace soundtest {
@@ -40,10 +41,7 @@ protected:
     void provideSounds(const std::vector<std::string>& names) {
         auto& am = tozzle::ResourceManager::am();
         for (const auto& name : names) am.enqueue(name, std::string(TOZZLE_FIXTURES_DIR) + "/audio/tone_300ms.mp3");
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 200 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(tozzle::test::loadQueuedAssets());
         for (const auto& name : names) ASSERT_NE(am.getSound(name), nullptr) << name;
     }
 
