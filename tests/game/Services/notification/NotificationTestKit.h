@@ -1,6 +1,6 @@
 #pragma once
 // Set-up of the notification tests: the player-data environment (fresh storage, clock,
-// runtime and services), the "en" texts of the bundle, fresh notification service and
+// runtime and services, and the "en" texts of the bundle), fresh notification service and
 // stand-ins, the current-profile hook wired as the game wires it, and a stepped clock.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,6 @@ protected:
     NotificationTest() {
         resetNotifications();
         Log::init();
-        loadTexts();
         DataService::getInstance().setProfileHooks({{}, [] { NotificationService::getInstance().registerDeviceToken(); }});
     }
     ~NotificationTest() override {
@@ -52,17 +51,6 @@ protected:
         platform::RemoteNotifier::reset();
         platform::GcmPush::reset();
         platform::AmazonMessagingContext::reset();
-    }
-
-    // The bundle's English texts, as the locale group would load them.
-    static void loadTexts() {
-        auto& am = ResourceManager::am();
-        am.removeByteArray("en_locale");
-        am.enqueue("en_locale", (std::filesystem::path(TOZZLE_BUNDLE_DIR) / "locales/en_US/resources.properties").string());
-        bool done = false;
-        am.loadQueue([&](double r) { done = r >= 1; });
-        for (int i = 0; i < 100 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
     }
 
     // The clock moves on in steps of at most a second, timers firing and answers arriving.

@@ -33,7 +33,6 @@ protected:
     void start(const std::string& device, const std::string& uuid = "p1", double coins = START_COINS,
                double crystals = START_CRYSTALS) {
         env.useDevice(device);
-        loadTexts();
         platform::Settings::instance().eventAnalytics.androidApiKey = "0123456789abcdef0123456789abcdef";
         platform::Settings::instance().eventAnalytics.iosApiKey = "fedcba9876543210fedcba9876543210";
         profile = login(uuid, coins, crystals, 4);

@@ -76,19 +76,6 @@ protected:
         platform::AppDirectory::reset();
     }
 
-    // The bundle's English texts, as a running game has them (the lives reminder that a
-    // lives refill moves reads its text).
-    static void loadTexts() {
-        auto& am = ResourceManager::am();
-        am.removeByteArray("en_locale");
-        am.enqueue("en_locale",
-                   (std::filesystem::path(TOZZLE_BUNDLE_DIR) / "locales/en_US/resources.properties").string());
-        bool done = false;
-        am.loadQueue([&](double ratio) { done = ratio >= 1; });
-        for (int i = 0; i < 100 && !done; ++i) platform::MainQueue::instance().drain();
-        ASSERT_TRUE(done);
-    }
-
     // A player made current, with progress (last open level `lastOpen`) and products, as a
     // login leaves it.
     std::shared_ptr<UserProfile> login(const std::string& uuid, double coins = 0, double crystals = 0,
