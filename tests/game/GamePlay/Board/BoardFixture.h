@@ -37,6 +37,26 @@ inline std::string levelXml(const std::vector<std::string>& rows, const std::str
     return "<level " + attrs + ">" + cells + "</level>";
 }
 
+// The test file of sixty shipped levels.
+inline const std::string kLevels60 = std::string(TOZZLE_FIXTURES_DIR) + "/gameplay/levels_60.xml";
+
+// The level element with that id, picked as the scene flow picks it: among the root's
+// level children, the one whose id reads as the level number.
+inline std::string levelFromFile(const std::string& path, int id) {
+    pugi::xml_document file;
+    EXPECT_TRUE(file.load_file(path.c_str())) << path;
+    for (pugi::xml_node level : file.document_element().children("level")) {
+        if (std::string(level.attribute("id").value()) != std::to_string(id)) continue;
+        pugi::xml_document copy;
+        copy.append_copy(level);
+        std::ostringstream out;
+        copy.save(out, "", pugi::format_raw);
+        return out.str();
+    }
+    ADD_FAILURE() << "no level " << id;
+    return "";
+}
+
 // Queues the board's atlases from the shipped bundle.
 inline void enqueueBoardArt() {
     for (const char* name : {"game_play_0", "group_0", "group_1", "group_2"})

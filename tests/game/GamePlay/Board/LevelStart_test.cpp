@@ -6,27 +6,10 @@
 
 using namespace tozzle;
 using boardtest::BoardTest;
+using boardtest::kLevels60;
+using boardtest::levelFromFile;
 
 namespace {
-
-// The level element with that id, picked as the scene flow picks it: among the root's
-// level children, the one whose id reads as the level number.
-std::string levelFromFile(const std::string& path, int id) {
-    pugi::xml_document file;
-    EXPECT_TRUE(file.load_file(path.c_str())) << path;
-    for (pugi::xml_node level : file.document_element().children("level")) {
-        if (std::string(level.attribute("id").value()) != std::to_string(id)) continue;
-        pugi::xml_document copy;
-        copy.append_copy(level);
-        std::ostringstream out;
-        copy.save(out, "", pugi::format_raw);
-        return out.str();
-    }
-    ADD_FAILURE() << "no level " << id;
-    return "";
-}
-
-const std::string kLevels = std::string(TOZZLE_FIXTURES_DIR) + "/gameplay/levels_60.xml";
 
 class LevelStart : public BoardTest {
 protected:
@@ -82,7 +65,7 @@ protected:
 
 TEST_F(LevelStart, ALevelFromTheFileComesToRestAsWritten) {
     loadBoardArt();
-    start(levelFromFile(kLevels, 45), 11);
+    start(levelFromFile(kLevels60, 45), 11);
     EXPECT_EQ(grid->gridData->levelId(), 45);
     EXPECT_EQ(grid->gridData->rowCount(), 10);
     ASSERT_TRUE(settle());
@@ -96,7 +79,7 @@ TEST_F(LevelStart, ALevelFromTheFileComesToRestAsWritten) {
 }
 
 TEST_F(LevelStart, AfterRemovalsTheBoardRefillsAndRests) {
-    start(levelFromFile(kLevels, 45), 11);
+    start(levelFromFile(kLevels60, 45), 11);
     ASSERT_TRUE(settle());
     // A chain's worth of plain items taken off, as a resolved move leaves them.
     for (int i : {16, 17, 18, 25, 27, 9, 1}) clear(i);
@@ -107,13 +90,13 @@ TEST_F(LevelStart, AfterRemovalsTheBoardRefillsAndRests) {
 }
 
 TEST_F(LevelStart, TheSameSeedReplaysTheSameBoardWhateverCameBefore) {
-    start(levelFromFile(kLevels, 45), 21);
+    start(levelFromFile(kLevels60, 45), 21);
     ASSERT_TRUE(settle());
     const auto first = types();
     grid->dispose();
     holder->removeFromParent(true);
 
-    start(levelFromFile(kLevels, 3), 99);  // another level in between, played a little
+    start(levelFromFile(kLevels60, 3), 99);  // another level in between, played a little
     ASSERT_TRUE(settle());
     clear(4);
     ASSERT_TRUE(settle());
@@ -121,7 +104,7 @@ TEST_F(LevelStart, TheSameSeedReplaysTheSameBoardWhateverCameBefore) {
     holder->removeFromParent(true);
     EXPECT_EQ(Grid::currentInstance(), nullptr);
 
-    start(levelFromFile(kLevels, 45), 21);
+    start(levelFromFile(kLevels60, 45), 21);
     ASSERT_TRUE(settle());
     EXPECT_EQ(types(), first);
     EXPECT_FALSE(grid->END_GAME);
@@ -130,7 +113,7 @@ TEST_F(LevelStart, TheSameSeedReplaysTheSameBoardWhateverCameBefore) {
 }
 
 TEST_F(LevelStart, DisposalStopsEveryBoardAnimation) {
-    start(levelFromFile(kLevels, 45), 3);
+    start(levelFromFile(kLevels60, 45), 3);
     frames(2);
     clear(3);
     frames(2);

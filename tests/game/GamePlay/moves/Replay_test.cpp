@@ -8,22 +8,6 @@ using movestest::MovesTest;
 
 namespace {
 
-const std::string kLevels = std::string(TOZZLE_FIXTURES_DIR) + "/gameplay/levels_60.xml";
-
-std::string levelFromFile(int id) {
-    pugi::xml_document file;
-    EXPECT_TRUE(file.load_file(kLevels.c_str()));
-    for (pugi::xml_node level : file.document_element().children("level")) {
-        if (std::string(level.attribute("id").value()) != std::to_string(id)) continue;
-        pugi::xml_document copy;
-        copy.append_copy(level);
-        std::ostringstream out;
-        copy.save(out, "", pugi::format_raw);
-        return out.str();
-    }
-    return "";
-}
-
 class Replay : public MovesTest {
 protected:
     struct Cell {
@@ -133,7 +117,7 @@ protected:
 };
 
 TEST_F(Replay, ASeededLevelFromTheLevelFile) {
-    start(levelFromFile(3), 2024);
+    start(boardtest::levelFromFile(boardtest::kLevels60, 3), 2024);
     ASSERT_TRUE(settle());
     const int moves0 = moves();
     const std::vector<int> script = {3, 4, 3, 7, 3, 4, 6, 3, 5};
