@@ -10,11 +10,7 @@ namespace {
 
 class BackKeyTest : public FlowTest {
 protected:
-    void SetUp() override {
-        serverDown();
-        start();
-        ASSERT_TRUE(runUntil([&] { return splashUp(); }));
-    }
+    void SetUp() override { startWithServer(false); }
     static bool backKey() { return platform::Runtime::instance().backKeyPressed(); }
 };
 

@@ -114,6 +114,12 @@ protected:
         env.server.stop();
         NetMonitorService::setProbeAddress(OFFLINE_PROBE);
     }
+    // Starts the application with the server up or down and runs it until the splash shows.
+    void startWithServer(bool up) {
+        up ? serverUp() : serverDown();
+        start();
+        ASSERT_TRUE(runUntil([&] { return splashUp(); }));
+    }
     // Requests of a resource that passed the digest check.
     std::size_t authenticated(const std::string& method, const std::string& resource) const {
         std::size_t n = 0;
@@ -176,6 +182,11 @@ protected:
         frame();
         touches.enqueue(0, platform::TouchPhase::Ended, x, y);
         frame();
+    }
+    // A tap at the centre of a display object.
+    void tapOn(const platform::DisplayObject& object) {
+        auto at = centreOf(object);
+        tap(at.x, at.y);
     }
     // The centre of a display object in stage coordinates.
     static platform::Point centreOf(const platform::DisplayObject& object) {

@@ -11,13 +11,7 @@ class NoticesTest : public FlowTest {
 protected:
     void SetUp() override {
         useScreen(768, 1024);  // portrait, so that a quarter turn makes it landscape
-        serverDown();
-        start();
-        ASSERT_TRUE(runUntil([&] { return splashUp(); }));
-    }
-    void tapOn(const platform::DisplayObject& object) {
-        auto at = centreOf(object);
-        tap(at.x, at.y);
+        startWithServer(false);
     }
 };
 

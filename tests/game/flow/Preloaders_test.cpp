@@ -22,9 +22,7 @@ class PreloadersTest : public FlowTest {
 protected:
     void SetUp() override {
         useScreen(768, 1024);  // portrait, so that a quarter turn makes it landscape
-        serverDown();
-        start();
-        ASSERT_TRUE(runUntil([&] { return splashUp(); }));
+        startWithServer(false);
     }
     // Puts a screen on the loading layer and gives it a frame.
     template <class Screen>

@@ -13,16 +13,7 @@ namespace {
 
 class SplashMenuTest : public FlowTest {
 protected:
-    void startWithServer(bool up) {
-        up ? serverUp() : serverDown();
-        start();
-        ASSERT_TRUE(runUntil([&] { return splashUp(); }));
-    }
     std::shared_ptr<SplashMenu> menu() { return ActionsFlow::getInstance().splashMenu(); }
-    void tapOn(const platform::DisplayObject& object) {
-        auto at = centreOf(object);
-        tap(at.x, at.y);
-    }
 };
 
 TEST_F(SplashMenuTest, ConnectedHidesConnectAndPlayPicksTheChain) {

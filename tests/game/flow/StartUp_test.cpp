@@ -131,9 +131,7 @@ TEST_F(StartUpTest, SecondStartIsReturning) {
 }
 
 TEST_F(StartUpTest, ServerDownStillShowsTheSplash) {
-    serverDown();
-    start();
-    ASSERT_TRUE(runUntil([&] { return splashUp(); }));
+    startWithServer(false);
     expectSplash();
     EXPECT_EQ(loadedGroupKeys(), START_UP_GROUPS);
     EXPECT_EQ(analyticsEvents(), (Events{{"FlashLoadStart", "FirstTime"}, {"FlashLoadEnd", "FirstTime"}}));
@@ -145,9 +143,7 @@ TEST_F(StartUpTest, ServerDownWithAStoredMinimumAboveThisVersionForcesTheUpdate)
     auto record = StorageService::getInstance().getUpdate();
     record->data() = {{"minAppVersion", "99000000"}};
     record->flush();
-    serverDown();
-    start();
-    ASSERT_TRUE(runUntil([&] { return splashUp(); }));
+    startWithServer(false);
     auto top = std::dynamic_pointer_cast<ForceUpdateNotification>(Main::getInstance()->getChildAt(-1));
     EXPECT_TRUE(top);
 }
@@ -166,8 +162,7 @@ TEST_F(StartUpTest, ForcedUpdatePutsTheNoticeAboveEverythingAndItsButtonOpensThe
 
     // Touches elsewhere do nothing; the Play button below the veil is out of reach.
     std::string before = env.readStorageFile("log.txt");
-    tap(centreOf(*ActionsFlow::getInstance().splashMenu()->playButton()).x,
-        centreOf(*ActionsFlow::getInstance().splashMenu()->playButton()).y);
+    tapOn(*ActionsFlow::getInstance().splashMenu()->playButton());
     EXPECT_EQ(env.readStorageFile("log.txt"), before);
     EXPECT_FALSE(platform::Runtime::instance().exitRequested());
 
