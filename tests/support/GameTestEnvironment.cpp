@@ -55,12 +55,14 @@ void GameTestEnvironment::useDevice(const std::string& deviceProfile) {
     AppConfig::deviceIdentification();
 }
 
-std::string GameTestEnvironment::readStorageFile(const std::string& name) const {
-    std::ifstream in(storage_ / name, std::ios::binary);
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+std::string GameTestEnvironment::readStorageFile(const std::string& name) const { return readFile(storage_ / name); }
 
 bool GameTestEnvironment::pumpUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -8,6 +8,9 @@
 
 namespace tozzle::test {
 
+// The bytes of a file ("" when missing).
+std::string readFile(const std::filesystem::path& path);
+
 class GameTestEnvironment {
 public:
     explicit GameTestEnvironment(const std::string& deviceProfile = "desktop");

@@ -7,12 +7,10 @@
 #include <any>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,11 +114,6 @@ protected:
     std::map<std::string, std::unique_ptr<Gate>> gates;
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tozzle::test::readFile;
 
 }  // namespace loadertest

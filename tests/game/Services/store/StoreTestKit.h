@@ -4,9 +4,7 @@
 // native stand-ins made afresh, the bundle folder as the application directory (for the
 // embedded catalogue), and helpers for a logged-in player and a catalogue of one's own.
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,13 +48,6 @@ inline void resetStoreServices() {
     platform::AdxExtension::reset();
     platform::SessionAnalyticsExtension::reset();
     platform::ChartboostExtension::reset();
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline std::string fixture(const std::string& name) {
