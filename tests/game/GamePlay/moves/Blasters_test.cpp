@@ -1,17 +1,14 @@
 #include "MovesFixture.h"
 
 using namespace tozzle;
+using movestest::kAttrs;
+using movestest::kTop0;
+using movestest::kTop1;
 using movestest::MovesTest;
 
 namespace {
 
-const char* kAttrs = R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")";
-const std::vector<std::string> kBoard = {
-    "1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3",
-    "1,3 1,2 1,3 1,2 1,3 1,2 1,3 1,2",
-    "1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3",
-    "1,1 1,1 1,1 1,2 1,3 1,2 1,3 1,2",
-};
+const std::vector<std::string> kBoard = {kTop0, kTop1, kTop0, "1,1 1,1 1,1 1,2 1,3 1,2 1,3 1,2"};
 const std::set<int> kRow3 = {24, 25, 26, 27, 28, 29, 30, 31};
 
 std::set<int> join(std::set<int> a, const std::set<int>& b) {

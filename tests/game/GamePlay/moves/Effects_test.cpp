@@ -7,14 +7,16 @@
 #include "game/GamePlay/Elements/Blasters/blasterCrossHorizontal.h"
 
 using namespace tozzle;
+using movestest::kAttrs;
+using movestest::kTop0;
+using movestest::kTop1;
 using movestest::MovesTest;
 
 namespace {
 
-const char* kAttrs = R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")";
 const std::vector<std::string> kBoard = {
-    "1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3",
-    "1,3 1,2 1,3 1,2 1,3 1,2 1,3 1,2",
+    kTop0,
+    kTop1,
     "1,4 1,1001 1,1003 1,1004:b1 1,1:i 1,3 1,2 1,3",
     "1,1 1,1 1,1 1,2 1,3 1,2 1,3 1,2",
 };

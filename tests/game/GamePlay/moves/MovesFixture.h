@@ -109,6 +109,12 @@ protected:
     int moves() const { return grid->gridData->moves(); }
 };
 
+// A level of three colours whose star scores no move reaches.
+inline const char* const kAttrs = R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")";
+// Rows of colours 2 and 3 in turn, the second shifted by a cell against the first.
+inline const std::string kTop0 = "1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3";
+inline const std::string kTop1 = "1,3 1,2 1,3 1,2 1,3 1,2 1,3 1,2";
+
 // n rows of one colour code; `row` gives the codes of a row to put in place of row r.
 inline std::vector<std::string> rowsOf(int n, const std::string& code) { return boardtest::plainRows(n, code); }
 

@@ -3,13 +3,12 @@
 #include <functional>
 
 using namespace tozzle;
+using movestest::kAttrs;
+using movestest::kTop0;
+using movestest::kTop1;
 using movestest::MovesTest;
 
 namespace {
-
-const char* kAttrs = R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")";
-const std::string kTop0 = "1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3";
-const std::string kTop1 = "1,3 1,2 1,3 1,2 1,3 1,2 1,3 1,2";
 
 class Points : public MovesTest {};
 

@@ -23,8 +23,7 @@ protected:
                                  "snd_el_select4", "snd_el_select5", "snd_el_select6"})
             am.enqueue(name, std::string(TOZZLE_FIXTURES_DIR) + "/audio/tone_300ms.mp3");
         ASSERT_TRUE(test::loadQueuedAssets());
-        startRows({"1,2 1,3 1,2 1,3 1,2 1,3 1,2 1,3", "1,1 1,1 1,1 1,1 1,1 1,1 1,1 1,1"},
-                  R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")");
+        startRows({movestest::kTop0, "1,1 1,1 1,1 1,1 1,1 1,1 1,1 1,1"}, movestest::kAttrs);
     }
     void TearDown() override {
         MovesTest::TearDown();

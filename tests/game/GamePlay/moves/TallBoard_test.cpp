@@ -12,7 +12,7 @@ protected:
         MovesTest::SetUp();
         auto rows = boardtest::plainRows(12, "1,1");
         rows[0] = "1,1003 1,1 1,1 1,1 1,1 1,1 1,1 1,1";
-        start(boardtest::levelXml(rows, R"(id="1" moves="20" scores="100000:200000:300000" items="1:2:3")"));
+        start(boardtest::levelXml(rows, movestest::kAttrs));
     }
 };
 
