@@ -65,7 +65,8 @@ std::string readFile(const std::filesystem::path& path) {
 std::string GameTestEnvironment::readStorageFile(const std::string& name) const { return readFile(storage_ / name); }
 
 bool GameTestEnvironment::pumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Only a guard against a hanging test, generous for a loaded machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         platform::HttpLoader::shared().poll();

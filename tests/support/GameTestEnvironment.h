@@ -22,8 +22,8 @@ public:
     // Contents of a file in the storage folder ("" when missing).
     std::string readStorageFile(const std::string& name) const;
 
-    // Polls the shared HTTP loader and drains the main queue until `done` holds or about
-    // five seconds of real time pass; false on time-out.
+    // Polls the shared HTTP loader and drains the main queue until `done` holds or 30 s of
+    // real time pass; false on time-out.
     static bool pumpUntil(const std::function<bool()>& done);
 
 private:

@@ -158,9 +158,10 @@ protected:
         starter->engine().nextFrame(1.0 / 60);
         if (onFrame) onFrame();
     }
-    // Frames until `done` holds; false when about five seconds of real time pass first.
+    // Frames until `done` holds; false when 30 s of real time pass first. The limit only
+    // keeps a broken test from hanging, so it is generous for a loaded machine.
     bool runUntil(const std::function<bool()>& done, bool drainQueue = true) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame(drainQueue);
