@@ -31,8 +31,10 @@
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
+#include "game/profiles/InGameFriends.h"
 #include "game/profiles/JsonValues.h"
 #include "game/profiles/LevelProgress.h"
+#include "game/profiles/NotInGameFriends.h"
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
@@ -432,9 +434,13 @@ void ActionsFlow::onSyncProfile(bool success) {
     const std::string uuid = profile.uuid();
     auto onProgress = withTimeOut("Sync progress", [this](bool synced) { onSyncProgress(synced); });
     if (_chainFb) {
+        profile.setIngameFriends(InGameFriends::create(uuid, _fbData.frInGame, true));
+        profile.setNotIngameFriends(std::make_shared<NotInGameFriends>(uuid, _fbData.frNotInGame));
         profile.setProgress(UserProgress::create(uuid, true, onProgress));
         profile.setInbox(UserInbox::create(uuid, true));
     } else {
+        profile.setIngameFriends(InGameFriends::create(uuid, nullptr, false));
+        profile.setNotIngameFriends(std::make_shared<NotInGameFriends>(uuid, nlohmann::json::array()));
         profile.setInbox(UserInbox::create(uuid, true));
         profile.setProgress(UserProgress::create(uuid, true, onProgress, _copyFrom));
     }

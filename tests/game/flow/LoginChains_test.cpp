@@ -14,6 +14,8 @@
 #include "game/Services/ServerService.h"
 #include "game/Services/StorageService.h"
 #include "game/Services/facebook/FacebookEvent.h"
+#include "game/profiles/InGameFriends.h"
+#include "game/profiles/NotInGameFriends.h"
 #include "game/profiles/TypedRecord.h"
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
@@ -169,8 +171,14 @@ TEST_F(LoginChainsTest, AFirstGuestStartRegistersAloneFirstCreatesTheRecordsAndE
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->length(), 1);
     EXPECT_FALSE(data().getAccountLink(guest));
-    EXPECT_EQ(data().currentProfile()->uuid(), guest);
+    auto current = data().currentProfile();
+    EXPECT_EQ(current->uuid(), guest);
     EXPECT_EQ(ServerService::getInstance().userIdDef(), guest);
+    // A guest has no friends, and none are asked for.
+    ASSERT_TRUE(current->inGameFriends() && current->notInGameFriends());
+    EXPECT_TRUE(current->inGameFriends()->data.empty());
+    EXPECT_TRUE(current->notInGameFriends()->data().empty());
+    EXPECT_EQ(indexOf(requests, "GET", "friends", guest), -1);
 
     EXPECT_EQ(chainLines(), (std::vector<std::string>{"INFOPlay Guest", "INFOMerge completed: false",
                                                      "INFOSync profile :true", "INFOSync progress done",
@@ -264,6 +272,15 @@ TEST_F(LoginChainsTest, ASocialLoginAfterPlayingAsGuestLinksMergesWipesTheGuestA
     EXPECT_EQ(social->uuid(), SOCIAL_ID);
     EXPECT_EQ(social->firstName(), "Desktop");
     EXPECT_EQ(social->lastName(), "Player");
+    // The friends who play are synced with their ids; the others and the invitable ones
+    // stay on the device.
+    auto friendsRead = indexOf(requests, "GET", "friends", SOCIAL_ID);
+    ASSERT_GE(friendsRead, 0);
+    EXPECT_EQ(nlohmann::json::parse(requests[std::size_t(friendsRead)].header("Friends")),
+              (nlohmann::json{"100000000000001101", "100000000000001102", "100000000000001103"}));
+    ASSERT_TRUE(social->inGameFriends() && social->notInGameFriends());
+    EXPECT_EQ(social->inGameFriends()->fbData().size(), 3u);
+    EXPECT_EQ(social->notInGameFriends()->data().size(), 4u);
     EXPECT_EQ(logins().back(), (std::vector<std::string>{"FB-Connect", "", SOCIAL_ID, SOCIAL_ID}));
     EXPECT_TRUE(logHas("INFOValidate FB User Done"));
     EXPECT_TRUE(logHas("INFOMerge completed: true"));
