@@ -288,7 +288,9 @@ int ActionsFlow::mapPageFor(int levelRecords) {
     return page;
 }
 
-void ActionsFlow::dropCurrentProfile() {
+void ActionsFlow::dropPreviousPlayer() {
+    // Popups queued for the previous player must not open for the next one.
+    PopupsManager::clearQueue();
     auto& data = DataService::getInstance();
     if (auto previous = data.currentProfile()) {
         previous->dispose();
@@ -301,7 +303,7 @@ void ActionsFlow::onPlayGuest() {
     auto& data = DataService::getInstance();
     const std::string lastPlay = data.uuidLastPlay();
     auto link = lastPlay.empty() ? std::nullopt : data.getAccountLink(lastPlay);
-    dropCurrentProfile();
+    dropPreviousPlayer();
     if (!_logoPreloader) showPreloader(std::make_shared<LogoPreloader>());
     if (_splashMenu) {
         _splashMenu->removeFromParent(true);
@@ -337,7 +339,7 @@ void ActionsFlow::onPlayGuest() {
 
 void ActionsFlow::onPlayFb() {
     Log::info(Log::PERFORMANCE, "Play FB");
-    dropCurrentProfile();
+    dropPreviousPlayer();
     if (!_logoPreloader) showPreloader(std::make_shared<LogoPreloader>());  // the splash menu stays under it
 
     IFacebook& fb = *FacebookService::getInstance().fbApi();
@@ -527,6 +529,7 @@ void ActionsFlow::createGameMap() {
     sound.play(SoundService::SND_MAP);
     AppConfig::setCurrentPlace(1);
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
+    PopupsManager::showPopup();
     if (!_logoPreloader) return;
     // The screen goes half a second later; the call removes the screen it was made for,
     // never one that went up meanwhile.

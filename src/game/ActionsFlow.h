@@ -81,7 +81,8 @@ public:
     void onGuestConnectFb();
 
     // The two ends of a login chain. Starts level `levelId` (from: "map", "PreviousLevel",
-    // "TryAgain"; "" is "map"). For now it only takes the level as the one last started.
+    // "TryAgain"; "" is "map"). For now it only takes the level as the one last started and
+    // takes the loading screen down.
     void createGamePlay(int levelId, const std::string& from = "");
 
     // The flow's digest of the social login data.
@@ -127,8 +128,9 @@ private:
     void onSyncPurchase(bool success);
     void onFbConnectSuccess();
     void createGameMap();
-    // Disposes the current profile and clears the slot, at the start of a Play.
-    static void dropCurrentProfile();
+    // At the start of a Play: disposes the current profile, clears the slot and drops the
+    // popups queued for that player.
+    static void dropPreviousPlayer();
     // Subscribes the splash to the social network's login events (its own listeners only).
     void listenToLogin();
 

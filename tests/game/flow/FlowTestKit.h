@@ -18,6 +18,7 @@
 #include "game/ActionsFlow.h"
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
+#include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/analytics/TozzleAnalytics.h"
 #include "game/Main.h"
@@ -86,6 +87,7 @@ protected:
         MapManager::reset();
         ActionsFlow::reset();
         ConnectFailedNotification::reset();
+        PopupsManager::reset();
         KontagentService::reset();
         TozzleAnalytics::reset();
         NetMonitorService::reset();

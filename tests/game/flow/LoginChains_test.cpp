@@ -27,6 +27,9 @@ namespace {
 using testsupport::GameReply;
 using testsupport::GameRequest;
 
+// A popup queued for the player before a new one logs in.
+class QueuedPopup : public PopBaseClass {};
+
 // The step lines the chains write, in the order written.
 const std::set<std::string> CHAIN_LINES = {
     "INFOPlay Guest",         "INFOPlay FB",           "INFOValidate FB User Done", "INFOMerge completed: true",
@@ -371,6 +374,7 @@ TEST_F(LoginChainsTest, AGuestConnectingFromTheMapReturnsToTheSplashAndRunsTheSo
     int othersHeard = 0;
     auto other = fb.addEventListener(FacebookEvent::LOGGED_IN_EVENT, [&](platform::Event&) { ++othersHeard; });
     ConnectFailedNotification::show();
+    PopupsManager::createPopup<QueuedPopup>();  // queued for the guest
     auto panel = std::make_shared<platform::Sprite>();
     Main::getInstance()->uiLayer()->addChild(panel);
     ASSERT_EQ(PopupsManager::openPopupCount(), 1);
@@ -390,6 +394,9 @@ TEST_F(LoginChainsTest, AGuestConnectingFromTheMapReturnsToTheSplashAndRunsTheSo
     EXPECT_EQ(AppConfig::currentPlace(), 1);
     EXPECT_FALSE(splashUp());
     EXPECT_EQ(othersHeard, 1);  // another subscriber's listener was left in place
+    // The guest's queued popup was dropped; the map opened nothing of it.
+    EXPECT_TRUE(PopupsManager::dumpPopups().empty());
+    EXPECT_EQ(PopupsManager::openPopupCount(), 0);
 
     // Logged in now: asking again does nothing.
     auto logins = platform::SocialNetwork::instance().argsOf("authenticate").size();
