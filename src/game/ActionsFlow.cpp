@@ -113,14 +113,8 @@ void ActionsFlow::splashAssetReady(int autoConnect) {
         _sideBarPanel->removeFromParent(true);
         _sideBarPanel.reset();
     }
-    if (_splashMenu) {
-        _splashMenu->removeFromParent(true);
-        _splashMenu.reset();
-    }
-
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_MAP);
+    removeSplashMenu();
+    switchMusic(SoundService::SND_MAP);
 
     NotificationService::getInstance().init();
     AppConfig::setCurrentPlace(0);
@@ -212,9 +206,7 @@ void ActionsFlow::backToSplash() {
     MapManager::getInstance()->disposeCurrentPage();
     Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_TRANSITION);
+    switchMusic(SoundService::SND_TRANSITION);
 }
 
 void ActionsFlow::exitGamePlay() {
@@ -305,10 +297,7 @@ void ActionsFlow::onPlayGuest() {
     auto link = lastPlay.empty() ? std::nullopt : data.getAccountLink(lastPlay);
     dropPreviousPlayer();
     if (!_logoPreloader) showPreloader(std::make_shared<LogoPreloader>());
-    if (_splashMenu) {
-        _splashMenu->removeFromParent(true);
-        _splashMenu.reset();
-    }
+    removeSplashMenu();
 
     _chainFb = false;
     if (lastPlay.empty()) {
@@ -465,13 +454,8 @@ void ActionsFlow::onSyncProduct(bool success) {
 void ActionsFlow::onSyncPurchase(bool success) {
     if (!_chainFb && !success) ProductService::getInstance().loadLocalProducts(_newProfile->uuid());
 
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_TRANSITION);
-    if (_chainFb && _splashMenu) {
-        _splashMenu->removeFromParent(true);
-        _splashMenu.reset();
-    }
+    switchMusic(SoundService::SND_TRANSITION);
+    if (_chainFb) removeSplashMenu();
     auto profile = std::move(_newProfile);
     DataService::getInstance().setCurrentProfile(profile);
     profile->startTimer();
@@ -505,9 +489,7 @@ void ActionsFlow::onFbConnectSuccess() {
     Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
     PopupsManager::killPopup();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_TRANSITION);
+    switchMusic(SoundService::SND_TRANSITION);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -524,9 +506,7 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& /*from*/) {
 
 void ActionsFlow::createGameMap() {
     Log::info(Log::PERFORMANCE, "Create map");
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_MAP);
+    switchMusic(SoundService::SND_MAP);
     AppConfig::setCurrentPlace(1);
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
     PopupsManager::showPopup();
@@ -540,6 +520,18 @@ void ActionsFlow::createGameMap() {
     };
     if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(remove, 0.5);
     else remove();
+}
+
+void ActionsFlow::removeSplashMenu() {
+    if (!_splashMenu) return;
+    _splashMenu->removeFromParent(true);
+    _splashMenu.reset();
+}
+
+void ActionsFlow::switchMusic(const SoundEntry& entry) {
+    auto& sound = SoundService::getInstance();
+    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
+    sound.play(entry);
 }
 
 void ActionsFlow::showPreloader(std::shared_ptr<BasePreloader> screen) {

@@ -44,6 +44,7 @@ namespace tozzle {
 class BasePreloader;
 class Grid;
 class SideBarControl;
+class SoundEntry;
 class SplashMenu;
 class UserProfile;
 
@@ -139,6 +140,9 @@ private:
     // Puts a screen on the loading layer and makes it the flow's one loading screen.
     void showPreloader(std::shared_ptr<BasePreloader> screen);
     void removePreloader();
+    void removeSplashMenu();
+    // Fades the music channel down and plays the entry.
+    static void switchMusic(const SoundEntry& entry);
     // Logs "Loading assets:" with the groups' keys and loads them with the loading screen's
     // progress; `done` runs once, when the load completes or its time-out passes.
     void loadAssets(const std::vector<ResourceGroup>& groups, std::function<void()> done);
