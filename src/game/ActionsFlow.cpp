@@ -23,6 +23,7 @@
 #include "game/Services/HighScoreService.h"
 #include "game/Services/NetMonitorService.h"
 #include "game/Services/NotificationService.h"
+#include "game/Services/PictureService.h"
 #include "game/Services/ProductService.h"
 #include "game/Services/ServerService.h"
 #include "game/Services/SoundService.h"
@@ -494,6 +495,7 @@ void ActionsFlow::onFbConnectSuccess() {
     MapManager::getInstance()->disposeCurrentPage();
     Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
     PopupsManager::killPopup();
+    PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
     switchMusic(SoundService::SND_TRANSITION);
 }

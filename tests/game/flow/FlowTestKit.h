@@ -28,6 +28,7 @@
 #include "game/Services/FacebookService.h"
 #include "game/Services/Locale.h"
 #include "game/Services/NetMonitorService.h"
+#include "game/Services/PictureService.h"
 #include "game/Services/SoundService.h"
 #include "game/Services/UpdateService.h"
 #include "game/Services/kontagent/KontagentService.h"
@@ -88,6 +89,7 @@ protected:
         ActionsFlow::reset();
         ConnectFailedNotification::reset();
         PopupsManager::reset();
+        PictureService::reset();
         KontagentService::reset();
         TozzleAnalytics::reset();
         NetMonitorService::reset();

@@ -10,6 +10,7 @@
 #include "game/Common/Preloader/SyncFbPreloader.h"
 #include "game/Services/BatchRequestService.h"
 #include "game/Services/DataService.h"
+#include "game/Services/PictureService.h"
 #include "game/Services/ProductService.h"
 #include "game/Services/ServerService.h"
 #include "game/Services/StorageService.h"
@@ -20,6 +21,7 @@
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
+#include "support/SocialPictures.h"
 
 namespace tozzle::test {
 namespace {
@@ -373,6 +375,13 @@ TEST_F(LoginChainsTest, AGuestConnectingFromTheMapReturnsToTheSplashAndRunsTheSo
     IFacebook& fb = *FacebookService::getInstance().fbApi();
     int othersHeard = 0;
     auto other = fb.addEventListener(FacebookEvent::LOGGED_IN_EVENT, [&](platform::Event&) { ++othersHeard; });
+    // A friend's picture drawn into the pictures' atlas on the map.
+    testsupport::SocialPictures pictures;
+    pictures.start();
+    User friendOnMap;
+    friendOnMap.setUuid("5001");
+    ASSERT_TRUE(runUntil([&] { return PictureService::getInstance().getTexture(friendOnMap) != nullptr; }));
+    ASSERT_TRUE(PictureService::getInstance().atlas());
     ConnectFailedNotification::show();
     PopupsManager::createPopup<QueuedPopup>();  // queued for the guest
     auto panel = std::make_shared<platform::Sprite>();
@@ -386,6 +395,7 @@ TEST_F(LoginChainsTest, AGuestConnectingFromTheMapReturnsToTheSplashAndRunsTheSo
     EXPECT_EQ(PopupsManager::openPopupCount(), 0);
     EXPECT_EQ(Main::getInstance()->uiLayer()->numChildren(), 0);
     EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_FALSE(PictureService::getInstance().atlas());
     finishChain(ends());
 
     EXPECT_EQ(count("INFOAssets was loaded, splash appears"), splashes + 1);
