@@ -5,6 +5,7 @@
 // test sets before the page is built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/QuadBatch.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
@@ -104,6 +106,31 @@ protected:
         for (int i = 0; i < n; ++i) harness->advance(seconds);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    // A tap through the touch layer, each phase followed by a frame that draws nothing (SDL's
+    // software renderer can read past a picture when it draws a large one scaled up).
+    void tapAt(double x, double y) {
+        harness->touch(0, platform::TouchPhase::Began, x, y);
+        frames(1);
+        harness->touch(0, platform::TouchPhase::Ended, x, y);
+        frames(1);
+    }
+    // A stage point where only the page image lies (no button, group or lock), nearest the
+    // given one.
+    platform::Point freePoint(double x = 512, double y = 384) {
+        auto page = tozzle::MapManager::page();
+        auto image = page->buttonLayer()->getChildAt(0).get();
+        platform::Point best{-1, -1};
+        double bestDistance = 1e9;
+        for (double py = 10; py < harness->stage().stageHeight(); py += 10)
+            for (double px = 10; px < harness->stage().stageWidth(); px += 10) {
+                const double d = std::hypot(px - x, py - y);
+                if (d < bestDistance && harness->stage().hitTest({px, py}) == image) {
+                    best = {px, py};
+                    bestDistance = d;
+                }
+            }
+        return best;
+    }
     // The stage point of a page point.
     platform::Point onStage(const tozzle::MapPage& page, double x, double y) const {
         return page.localToGlobal({x, y});

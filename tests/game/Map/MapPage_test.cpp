@@ -1,7 +1,6 @@
 #include "MapFixture.h"
 
 #include "game/Common/Configs/AppConfig.h"
-#include "platform/display/MovieClip.h"
 
 namespace maptest {
 namespace {
