@@ -93,6 +93,8 @@ void DesktopDevice::handle(const SDL_Event& e) {
     auto& runtime = Runtime::instance();
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: engine.restoreContext(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 runtime.activate();

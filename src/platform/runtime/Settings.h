@@ -59,6 +59,7 @@ struct StoreSettings {
 
 struct SocialSettings {
     std::string appId;                    // the application's id at the social network
+    std::string graphHost = "graph.facebook.com";  // the network's graph and picture host (no scheme, no slash)
     // The desktop's stand-in network: the player it knows, with friends, and how it answers.
     std::string desktopSession = "loggedOut";   // "loggedOut", "loggedIn" (a login kept from before) or "unavailable"
     std::string desktopLogin = "success";       // how a login ends: "success", "cancel" or "failure"
