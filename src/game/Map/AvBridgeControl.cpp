@@ -2,6 +2,7 @@
 
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Map/MapArt.h"
+#include "game/Services/PictureService.h"
 #include "game/profiles/User.h"
 
 namespace tozzle {
@@ -31,12 +32,17 @@ AvBridgeControl::AvBridgeControl() {
 void AvBridgeControl::setUser(const std::shared_ptr<User>& user) {
     if (!user) return;
     _user = user;
-    // Friends' pictures come from the picture service once it exists.
-    fit(ResourceManager::am().getTexture(NO_PICTURE));
+    auto& pictures = PictureService::getInstance();
+    auto texture = pictures.getTexture(*user);
+    fit(texture ? texture : ResourceManager::am().getTexture(NO_PICTURE));
+    if (!_pictureListener.active())
+        _pictureListener = listenTo(pictures, PictureService::ADDED_NEW_PICTURE,
+                                    [this](platform::Event& e) { onPicture(e); });
 }
 
 void AvBridgeControl::clearUser() {
     _user.reset();
+    _pictureListener.remove();
     if (!_icon) return;
     if (auto ask = ResourceManager::am().getTexture(ASK_FRIEND)) {
         _icon->setTexture(ask);
@@ -44,6 +50,12 @@ void AvBridgeControl::clearUser() {
         _icon->setScale(1);
         centre(*_icon);
     }
+}
+
+void AvBridgeControl::onPicture(const platform::Event& event) {
+    const auto* id = event.dataAs<std::string>();
+    if (!id || !_user || *id != _user->uuid()) return;
+    if (auto texture = PictureService::getInstance().getTexture(*_user)) fit(texture);
 }
 
 void AvBridgeControl::fit(const platform::TexturePtr& texture) {
@@ -55,5 +67,9 @@ void AvBridgeControl::fit(const platform::TexturePtr& texture) {
     _icon->setScale(frameWidth * ICON_WIDTH / texture->width());
 }
 
+void AvBridgeControl::dispose() {
+    _pictureListener.remove();
+    platform::Sprite::dispose();
+}
 
 }  // namespace tozzle

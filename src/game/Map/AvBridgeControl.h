@@ -26,13 +26,17 @@ public:
     const std::shared_ptr<User>& user() const { return _user; }
     const platform::ImagePtr& icon() const { return _icon; }
 
+    void dispose() override;
+
 private:
+    void onPicture(const platform::Event& event);
     // Shows a texture centred, its width a share of the frame's.
     void fit(const platform::TexturePtr& texture);
 
     platform::ImagePtr _frame;
     platform::ImagePtr _icon;
     std::shared_ptr<User> _user;
+    platform::ListenerHandle _pictureListener;
 };
 
 }  // namespace tozzle

@@ -2,6 +2,7 @@
 
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Map/MapArt.h"
+#include "game/Services/PictureService.h"
 #include "game/profiles/User.h"
 
 namespace tozzle {
@@ -12,8 +13,17 @@ AvItem::AvItem(std::shared_ptr<User> user) : _user(std::move(user)) {
 
 void AvItem::onAddedToStage() {
     if (_picture || !_user) return;
-    // Friends' pictures come from the picture service once it exists.
-    show(ResourceManager::am().getTexture(NO_PICTURE));
+    auto& pictures = PictureService::getInstance();
+    auto texture = pictures.getTexture(*_user);
+    show(texture ? texture : ResourceManager::am().getTexture(NO_PICTURE));
+    _pictureListener = listenTo(pictures, PictureService::ADDED_NEW_PICTURE,
+                                [this](platform::Event& e) { onPicture(e); });
+}
+
+void AvItem::onPicture(const platform::Event& event) {
+    const auto* id = event.dataAs<std::string>();
+    if (!id || !_user || *id != _user->uuid()) return;
+    if (auto texture = PictureService::getInstance().getTexture(*_user)) show(texture);
 }
 
 void AvItem::show(const platform::TexturePtr& texture) {
@@ -31,6 +41,7 @@ void AvItem::show(const platform::TexturePtr& texture) {
 }
 
 void AvItem::dispose() {
+    _pictureListener.remove();
     if (_picture) _picture->dispose();
     _user.reset();
     platform::Sprite::dispose();

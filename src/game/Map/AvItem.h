@@ -25,10 +25,12 @@ public:
 
 private:
     void onAddedToStage();
+    void onPicture(const platform::Event& event);
     void show(const platform::TexturePtr& texture);
 
     std::shared_ptr<User> _user;
     platform::ImagePtr _picture;
+    platform::ListenerHandle _pictureListener;
 };
 
 }  // namespace tozzle

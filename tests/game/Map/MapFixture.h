@@ -21,6 +21,7 @@
 #include "game/Map/MapPage.h"
 #include "game/Map/ObeliskControl.h"
 #include "game/Services/DataService.h"
+#include "game/Services/PictureService.h"
 #include "game/Services/SoundService.h"
 #include "game/profiles/FriendProfile.h"
 #include "game/profiles/InGameFriends.h"
@@ -33,6 +34,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/display/ViewMode.h"
+#include "platform/net/HttpLoader.h"
 #include "support/GameAssets.h"
 #include "support/GameTestEnvironment.h"
 #include "support/HeadlessHarness.h"
@@ -51,6 +53,8 @@ protected:
         tozzle::SoundService::reset();
         tozzle::ResourceManager::reset();
         tozzle::DataService::reset();
+        tozzle::PictureService::reset();
+        platform::HttpLoader::resetShared();
     }
 
     // A stage of w x h whose root is Main, with the map's art; the view mode follows the

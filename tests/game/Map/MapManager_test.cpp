@@ -147,14 +147,17 @@ TEST_F(MapManagerTest, ScrollingToALevelNearACornerCentresAsFarAsTheClampAllows)
         EXPECT_GE(f.left() + f.width, c.w);
         EXPECT_GE(f.top() + f.height, c.h);
         // Centred, unless an edge of the page stops it.
-        if (f.left() < 0 && f.left() + f.width > c.w) EXPECT_NEAR(at.x, c.w / 2.0, 1) << c.level;
-        if (f.top() < 0 && f.top() + f.height > c.h) EXPECT_NEAR(at.y, c.h / 2.0, 1) << c.level;
+        if (f.left() < 0 && f.left() + f.width > c.w) {
+            EXPECT_NEAR(at.x, c.w / 2.0, 1) << c.level;
+        }
+        if (f.top() < 0 && f.top() + f.height > c.h) {
+            EXPECT_NEAR(at.y, c.h / 2.0, 1) << c.level;
+        }
     }
 }
 
 TEST_F(MapManagerTest, ATurnOfTheDeviceKeepsThePageCoveringTheStage) {
     auto page = standingMap(1024, 768, 60);
-    map->viewport();
     harness->stage().setStageWidth(768);
     harness->stage().setStageHeight(1024);
     harness->stage().setViewMode(platform::ViewMode::PORTRAIT);
