@@ -1,5 +1,6 @@
 #include "game/Map/MapPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/Common/Configs/AppConfig.h"
@@ -46,9 +47,18 @@ MapPage::MapPage(int pageIndex)
       _buttonLayer(std::make_shared<platform::Sprite>()),
       _avatarLayer(std::make_shared<platform::Sprite>()) {
     auto& am = ResourceManager::am();
-    if (auto image = MapArt::image(PAGE_PICTURE)) {
-        _frame = PageFrame::ofImage(image->width(), image->height());
-        _buttonLayer->addChild(image);
+    if (auto texture = am.getTexture(PAGE_PICTURE)) {
+        _frame = PageFrame::ofImage(texture->width(), texture->height());
+        // In tiles: SDL's software renderer (headless runs, screenshots) can read past the
+        // atlas when it clips one picture this large; on a GPU the tiles join without a seam.
+        for (double y = 0; y < texture->height(); y += PAGE_TILE)
+            for (double x = 0; x < texture->width(); x += PAGE_TILE) {
+                const platform::Rectangle region{x, y, std::min(PAGE_TILE, texture->width() - x),
+                                                 std::min(PAGE_TILE, texture->height() - y)};
+                auto tile = std::make_shared<platform::Image>(platform::Texture::fromRegion(texture, region));
+                tile->setPosition(x, y);
+                _buttonLayer->addChild(tile);
+            }
     }
     if (auto frames = am.getTextures(HIGHLIGHT); !frames.empty()) {
         _highlight = std::make_shared<platform::MovieClip>(frames, HIGHLIGHT_FPS);

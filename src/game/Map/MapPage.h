@@ -5,7 +5,7 @@
 // progress, in-game friends and inbox, turns taps on buttons and locks into the level-touch
 // event and the unlock-location popup, and walks the player's avatar on after a win.
 //
-// Layers: the button layer (the image and every button, drawn from one cached batch except
+// Layers: the button layer (the image's tiles and every button, drawn from one cached batch except
 // while it changes), then the avatar layer (the highlight, the open unplayed level's button,
 // the avatar groups and the locks on show).
 #include <functional>
@@ -32,6 +32,7 @@ class MapPage : public platform::Sprite {
 public:
     static constexpr const char* DUPLICATE_ERROR = "Duplicate of obelisk was detected";
     static constexpr const char* PAGE_PICTURE = "map/map_page";
+    static constexpr double PAGE_TILE = 256;       // the page image is drawn in tiles of this size
     static constexpr const char* HIGHLIGHT = "map/obelisk/avatar_hint_00";
     static constexpr double HIGHLIGHT_FPS = 24;
     static constexpr double HIGHLIGHT_SCALE = 2;

@@ -118,17 +118,17 @@ protected:
         harness->touch(0, platform::TouchPhase::Ended, x, y);
         frames(1);
     }
-    // A stage point where only the page image lies (no button, group or lock), nearest the
+    // A stage point where only the page image's tiles lie (no button, group or lock), nearest the
     // given one.
     platform::Point freePoint(double x = 512, double y = 384) {
         auto page = tozzle::MapManager::page();
-        auto image = page->buttonLayer()->getChildAt(0).get();
+        const auto* layer = page->buttonLayer().get();
         platform::Point best{-1, -1};
         double bestDistance = 1e9;
         for (double py = 10; py < harness->stage().stageHeight(); py += 10)
             for (double px = 10; px < harness->stage().stageWidth(); px += 10) {
                 const double d = std::hypot(px - x, py - y);
-                if (d < bestDistance && harness->stage().hitTest({px, py}) == image) {
+                if (d < bestDistance && harness->stage().hitTest({px, py})->parent() == layer) {
                     best = {px, py};
                     bestDistance = d;
                 }
