@@ -5,6 +5,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/Singleton.h"
 #include "game/Map/MapPage.h"
+#include "game/Services/HighScoreService.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/Stage.h"
@@ -48,9 +49,8 @@ std::shared_ptr<MapPage> MapManager::page() {
 
 void MapManager::loadMapPage(int mapId, int pageIndex) {
     if (_page) return;
-    // The leaderboards of the page's levels, from page index x 60 + 1 on, are asked for
-    // here once the leaderboard service exists.
-    (void)mapId;
+    HighScoreService::getInstance().requestHighScore(mapId, pageIndex * MapPage::LEVELS_PER_PAGE + 1,
+                                                     (pageIndex + 1) * MapPage::LEVELS_PER_PAGE);
     _page = std::make_shared<MapPage>(pageIndex);
     addChild(_page);
 }

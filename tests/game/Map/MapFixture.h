@@ -1,7 +1,7 @@
 #pragma once
 // The world map on a headless engine whose root is the game's Main, as on the device: the
 // map manager at the bottom of the root, the map's art and page configuration loaded from
-// the shipped bundle, and a current profile whose progress, inbox and in-game friends the
+// the shipped bundle, the loopback game server, and a current profile whose progress, inbox and in-game friends the
 // test sets before the page is built.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "game/Map/MapPage.h"
 #include "game/Map/ObeliskControl.h"
 #include "game/Services/DataService.h"
+#include "game/Services/HighScoreService.h"
 #include "game/Services/PictureService.h"
 #include "game/Services/SoundService.h"
 #include "game/profiles/FriendProfile.h"
@@ -36,7 +37,7 @@
 #include "platform/display/ViewMode.h"
 #include "platform/net/HttpLoader.h"
 #include "support/GameAssets.h"
-#include "support/GameTestEnvironment.h"
+#include "support/PlayerDataEnvironment.h"
 #include "support/HeadlessHarness.h"
 
 namespace maptest {
@@ -54,6 +55,7 @@ protected:
         tozzle::ResourceManager::reset();
         tozzle::DataService::reset();
         tozzle::PictureService::reset();
+        tozzle::HighScoreService::reset();
         platform::HttpLoader::resetShared();
     }
 
@@ -73,6 +75,8 @@ protected:
         // The start-up's logo screen (its files are not there) would lie over the map.
         tozzle::Main::getInstance()->preloaderLayer()->removeChildren(0, -1, true);
         map = tozzle::MapManager::getInstance();
+        if (!serverStarted) env.startServer();   // the page's leaderboards are asked for
+        serverStarted = true;
     }
 
     // A current profile with `locations` open and these records (record i is level i + 1).
@@ -140,7 +144,8 @@ protected:
         return page.localToGlobal({x, y});
     }
 
-    tozzle::test::GameTestEnvironment env;
+    tozzle::test::PlayerDataEnvironment env;
+    bool serverStarted = false;
     std::unique_ptr<platform::test::HeadlessHarness> harness;
     std::shared_ptr<tozzle::MapManager> map;
     std::shared_ptr<tozzle::UserProfile> profile;

@@ -114,8 +114,16 @@ TEST_F(MapManagerTest, AReleaseOnAnOpenButtonIsNoFirstTap) {
 
 TEST_F(MapManagerTest, LoadingAgainWhileAPageIsHeldChangesNothing) {
     auto page = standingMap();
+    const auto idle = [] { return platform::HttpLoader::shared().activeCount() == 0; };
+    ASSERT_TRUE(env.pumpUntil(idle));
+    const auto asked = env.server.requests("GET", "highscores");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().http.queryParam("startLevel"), "1");
+    EXPECT_EQ(asked.back().http.queryParam("endLevel"), "60");
     map->loadMapPage(0, 0);
     EXPECT_EQ(MapManager::page(), page);
+    EXPECT_TRUE(env.pumpUntil(idle));
+    EXPECT_EQ(env.server.requests("GET", "highscores").size(), asked.size());
     map->disposeCurrentPage();
     EXPECT_EQ(MapManager::page(), nullptr);
     EXPECT_TRUE(page->isDisposed());
