@@ -16,6 +16,7 @@
 #include "support/HeadlessHarness.h"
 #include "support/PlayerDataEnvironment.h"
 #include "support/SocialPictures.h"
+#include "platform/runtime/Settings.h"
 
 namespace tozzle {
 namespace {
@@ -86,6 +87,9 @@ TEST_F(PictureServiceTest, TheAddressIsTheUsersOrTheNetworksWithTheIdEncoded) {
     EXPECT_EQ(PictureService::pictureUrl(userOf("1001")), host + "/1001/picture?width=50&height=50");
     EXPECT_EQ(PictureService::pictureUrl(userOf("a b/../c?d")), host + "/a%20b%2F..%2Fc%3Fd/picture?width=50&height=50");
     EXPECT_EQ(PictureService::pictureUrl(userOf("1001", "http://cdn.test/p.png")), "http://cdn.test/p.png");
+    // A picture host with its own scheme is the base as it stands.
+    platform::Settings::instance().social.graphHost = "https://pictures.test:8443";
+    EXPECT_EQ(PictureService::pictureUrl(userOf("7")), "https://pictures.test:8443/7/picture?width=50&height=50");
 }
 
 TEST_F(PictureServiceTest, APictureIsDownloadedAnnouncedAndThenDrawnIntoItsSlot) {
