@@ -7,6 +7,7 @@
 
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Services/PictureService.h"
+#include "game/com/Log.h"
 #include "game/profiles/FriendProfile.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/net/HttpLoader.h"
@@ -131,6 +132,8 @@ TEST_F(PictureServiceTest, AGuestGetsTheGuestImageAndNoDownload) {
 TEST_F(PictureServiceTest, FiveDownloadsRunAtOnceAndTheRestFollowInOrder) {
     std::vector<std::string> ids;
     for (int i = 1; i <= 10; ++i) ids.push_back("20" + std::to_string(i));
+    // The first five answer late, so each of them has surely arrived before a sixth starts.
+    for (int i = 0; i < 5; ++i) pictures.delay(ids[i], std::chrono::milliseconds(200));
     for (const auto& id : ids) service().getTexture(userOf(id));
     EXPECT_EQ(service().loadingCount(), 5u);
     EXPECT_EQ(service().pendingCount(), 5u);
@@ -204,9 +207,12 @@ TEST_F(PictureServiceTest, AFullAtlasRefusesFurtherPictures) {
     expectPictureIn(32, ids[32]);
     expectPictureIn(511, ids[511]);
 
+    Log::init();
     EXPECT_FALSE(service().getTexture(userOf("7000")));
-    EXPECT_TRUE(idle());   // "Picture Texture is full": not even downloaded
+    EXPECT_TRUE(idle());   // not even downloaded
     EXPECT_EQ(pictures.fileRequests("7000"), 0);
+    Log::reset();   // closes the file
+    EXPECT_NE(env.readStorageFile("log.txt").find("Picture Texture is full"), std::string::npos);
 }
 
 TEST_F(PictureServiceTest, ARestoredContextDrawsEveryPictureAgain) {
