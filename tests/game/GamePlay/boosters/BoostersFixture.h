@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Common/Popups/ConfirmNotification.h"
 #include "game/Common/Utils/CustomButton.h"
 #include "game/GamePlay/Actions/Destroy.h"
 #include "game/GamePlay/ItemSelector.h"
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override {
         ScreenTest::TearDown();
+        tozzle::ConfirmNotification::reset();
         platform::TextField::unregisterBitmapFont("tozzle_font");
         resetPlayerServices();
         platform::AppDirectory::reset();
@@ -96,7 +98,9 @@ protected:
         auto& am = tozzle::ResourceManager::am();
         am.enqueue("tozzle_font", std::string(TOZZLE_BUNDLE_DIR) + "/fonts/tozzle_font.png");
         am.enqueue("tozzle_fontFNT", std::string(TOZZLE_BUNDLE_DIR) + "/fonts/tozzle_font.fnt");
+        tozzle::test::enqueueBundleAtlas("pop_0");  // the dialogs' chrome
         ASSERT_TRUE(tozzle::test::loadQueuedAssets());
+        ASSERT_TRUE(tozzle::test::loadBundleTexts());
         if (!tozzle::DataService::refProfile()) login();
         start(boardtest::levelXml(rows, kAttrs));
         seconds(5);  // the bar has slid in, the board rests
@@ -130,6 +134,33 @@ protected:
         if (release) touch(platform::TouchPhase::Ended, p);
     }
     void dragToCell(int slot, int index, bool release = true) { dragTo(slot, cellOnStage(index), release); }
+
+    // The confirmation on screen, or none; its answer is a tap on one of its buttons.
+    static std::shared_ptr<tozzle::ConfirmNotification> dialog() { return tozzle::ConfirmNotification::instance(); }
+    void answer(bool yes) {
+        auto d = dialog();
+        ASSERT_NE(d, nullptr);
+        const auto& button = yes ? d->confirmButton() : d->cancelButton();
+        const auto p = button->parent()->localToGlobal({button->x(), button->y()});
+        touch(platform::TouchPhase::Began, p);
+        touch(platform::TouchPhase::Ended, p);
+    }
+    // Steps until nothing runs, falls or waits on the board and no tractor drives.
+    bool rest(int limit = 3000) {
+        for (int i = 0; i < limit; ++i) {
+            if (atRest()) return true;
+            frames();
+        }
+        return atRest();
+    }
+    bool atRest() const {
+        if (tozzle::ItemSelector::isBusy() || bar().tractorAnimation || grid->sfxLayer->numChildren() > 0) return false;
+        for (const auto& c : grid->gridCeils) {
+            if (c->isPlayable() && !c->Item()) return false;
+            if (c->Item() && (c->Item()->onTransform || c->Item()->onTweenDown || !c->Item()->visible())) return false;
+        }
+        return grid->ifStageStable();
+    }
 
     tozzle::GridElement* cell(int index) const { return grid->gridCeils.at(index).get(); }
     tozzle::ItemSample* item(int index) const { return cell(index)->Item().get(); }

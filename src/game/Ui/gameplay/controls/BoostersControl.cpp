@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Popups/ConfirmNotification.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/Utils/CustomButton.h"
 #include "game/GamePlay/Actions/Destroy.h"
@@ -382,9 +383,7 @@ void BoostersControl::confirm(const std::string& id) {
     auto yes = [self, id, target, rows] {
         if (auto bar = self.lock(); bar && !bar->isDisposed()) bar->apply(id, target, rows);
     };
-    // WAITS FOR THE CONFIRMATION DIALOG: ConfirmNotification::show(yes) with no "no" callback.
-    (void)yes;
-    Log::warning(Log::DEFAULT, "the confirmation dialog is not available; booster not applied:", id);
+    ConfirmNotification::show(yes);
 }
 
 bool BoostersControl::applicable(const Grid& grid, const std::string& id, GridElement* target,
