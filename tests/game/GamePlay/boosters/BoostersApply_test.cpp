@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "BoostersFixture.h"
+#include "game/Common/Popups/BuyNotification.h"
 #include "game/GamePlay/Actions/Tractor.h"
 #include "game/GamePlay/Actions/brolly.h"
 #include "game/GamePlay/Elements/Blasters/blasterCrossHorizontal.h"
@@ -194,6 +195,64 @@ TEST_F(BoostersApply, AConfirmationFindsTheBoardChangedAndUsesNothing) {
         }
         leave();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class BoosterOffer : public BoostersTest {
+protected:
+    std::shared_ptr<BuyNotification> offer() const { return std::dynamic_pointer_cast<BuyNotification>(bar()._buyConfirmation); }
+    void tapOn(const platform::DisplayObject& o) {
+        const auto b = o.getBounds(&harness->stage());
+        const platform::Point p{b.x + b.width / 2, b.y + b.height / 2};
+        touch(platform::TouchPhase::Began, p);
+        touch(platform::TouchPhase::Ended, p);
+    }
+    void touchButton(int slot) {
+        touch(platform::TouchPhase::Began, buttonOnStage(slot));
+        touch(platform::TouchPhase::Ended, buttonOnStage(slot));
+    }
+};
+
+TEST_F(BoosterOffer, ABoosterThePlayerLacksIsOfferedAndBoughtOnlyWhenPaid) {
+    auto player = login(15, 0);
+    std::vector<std::string> shops;
+    ShopPopups::install({[&] { shops.push_back("coins"); }, [&] { shops.push_back("bars"); }});
+    play();
+    // Closing buys nothing.
+    touchButton(2);
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_EQ(offer()->productId(), PS::BST_HAMMER);
+    EXPECT_EQ(offer()->parent(), grid->frontLayer());
+    EXPECT_DOUBLE_EQ(offer()->content()->scaleX(), bar().scaleX());
+    tapOn(*offer()->closeButton());
+    EXPECT_EQ(offer(), nullptr);
+    EXPECT_EQ(player->ingameCrystals(), 100);
+
+    // Too few bars: the bar shop opens, the offer stays, nothing is counted.
+    touchButton(2);
+    ASSERT_NE(offer(), nullptr);
+    player->setIngameCrystals(3);
+    tapOn(*offer()->buyButton());
+    EXPECT_EQ(shops, std::vector<std::string>{"bars"});
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_EQ(grid->boosterUsed["booster_3"].bought, 0);
+    EXPECT_EQ(owned(2), 0);
+
+    // Paid: the offer goes, the stock is the product's value, the slot counts one bought.
+    player->setIngameCrystals(100);
+    tapOn(*offer()->buyButton());
+    EXPECT_EQ(offer(), nullptr);
+    EXPECT_EQ(player->ingameCrystals(), 92);
+    EXPECT_EQ(owned(2), 3);
+    EXPECT_EQ(bar()._lbTF[2]->text(), "3");
+    EXPECT_EQ(grid->boosterUsed["booster_3"].bought, 1);
+    // Now owned, the booster drags.
+    dragToCell(2, 20, false);
+    EXPECT_NE(bar().productIcon, nullptr);
+    touch(platform::TouchPhase::Ended, buttonOnStage(2));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Popups/BuyNotification.h"
 #include "game/Common/Popups/ConfirmNotification.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/Utils/CustomButton.h"
@@ -343,10 +344,21 @@ std::vector<GridElement*> BoostersControl::select3Rows(GridElement* target) {
 // ---- the offer ------------------------------------------------------------------------------
 
 void BoostersControl::openOffer(CustomButton* button, const std::string& id) {
-    // WAITS FOR THE BOOSTER OFFER: BuyNotification(button, id, buy -> onBuy, close -> closeOffer),
-    // its content scaled to scaleX(), added on top of parent(); kept in _buyConfirmation.
-    (void)button;
-    Log::warning(Log::DEFAULT, "the booster offer is not available; nothing offered for", id);
+    const int slot = slotOf(id);
+    if (slot < 0 || _btBst[slot].get() != button || !parent()) return;
+    std::weak_ptr<BoostersControl> self = std::static_pointer_cast<BoostersControl>(shared_from_this());
+    auto offer = std::make_shared<BuyNotification>(
+        _btBst[slot],
+        id,
+        [self](const std::string& productId) {
+            if (auto bar = self.lock(); bar && !bar->isDisposed()) bar->onBuy(productId);
+        },
+        [self] {
+            if (auto bar = self.lock(); bar && !bar->isDisposed()) bar->closeOffer();
+        });
+    offer->content()->setScale(scaleX());
+    _buyConfirmation = offer;
+    parent()->addChild(offer);
 }
 
 void BoostersControl::closeOffer() {
