@@ -2,6 +2,8 @@
 // view modes, the capture radius and the refusal rules of the target search, and the touch
 // gate, all through touches on the stage.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "BoostersFixture.h"
@@ -215,6 +217,37 @@ TEST_F(BoostersTest, TheGateDropsADragAndTheDragHoldsOffTheBoard) {
     dragToCell(2, 20, false);
     EXPECT_EQ(bar().productIcon, nullptr);
     touch(platform::TouchPhase::Ended, cellOnStage(20));
+}
+
+}  // namespace
+
+namespace {
+
+// The bar in both view modes with a tractor dragged over the board; with
+// TOZZLE_SCREENSHOT_DIR set the pictures are kept there.
+TEST_F(BoostersTest, ScreenshotsWithADragInProgress) {
+    const char* dirEnv = std::getenv("TOZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path dir = dirEnv ? dirEnv : std::filesystem::temp_directory_path();
+    struct Shot {
+        int w, h;
+        const char* file;
+    };
+    for (const Shot& s : std::vector<Shot>{{768, 1024, "boosters_portrait.png"}, {1024, 768, "boosters_landscape.png"}}) {
+        SCOPED_TRACE(s.file);
+        resetPlayerServices();
+        login(15, 3);
+        play(boosterstest::plainBoard(), s.w, s.h);
+        dragTo(3, cellOnStage(44, grid->gridCeilSize / 4, grid->gridCeilSize / 4), false);
+        ASSERT_NE(bar().productIcon, nullptr);
+        ASSERT_EQ(bar().selectedObject, cell(44));
+        harness->step(1, 0);
+        ASSERT_TRUE(harness->savePng((dir / s.file).string()));
+        // The dragged picture is drawn where the finger is.
+        const auto finger = cellOnStage(44, grid->gridCeilSize / 4, grid->gridCeilSize / 4);
+        EXPECT_NE(harness->pixel(static_cast<int>(finger.x), static_cast<int>(finger.y)) & 0xff, 0u);
+        touch(platform::TouchPhase::Ended, buttonOnStage(3));
+        leave();
+    }
 }
 
 }  // namespace
