@@ -40,7 +40,7 @@ std::shared_ptr<Tractor> Tractor::create(Sweep sweep, std::function<void()> call
         return nullptr;
     }
     auto tractor = std::make_shared<Tractor>(std::move(texture), sweep, std::move(callback));
-    tractor->tweenTractor(tractor->sweep_);
+    tractor->tweenTractor(sweep);
     return tractor;
 }
 

@@ -252,7 +252,15 @@ TEST_F(BoosterOffer, ABoosterThePlayerLacksIsOfferedAndBoughtOnlyWhenPaid) {
     // Now owned, the booster drags.
     dragToCell(2, 20, false);
     EXPECT_NE(bar().productIcon, nullptr);
+    touch(platform::TouchPhase::Moved, buttonOnStage(2));
     touch(platform::TouchPhase::Ended, buttonOnStage(2));
+    ASSERT_EQ(dialog(), nullptr);
+    // An offer still open when the level is left goes with it.
+    touchButton(0);
+    ASSERT_NE(offer(), nullptr);
+    std::weak_ptr<BuyNotification> open = offer();
+    leave();
+    EXPECT_TRUE(open.expired() || open.lock()->isDisposed());
 }
 
 }  // namespace

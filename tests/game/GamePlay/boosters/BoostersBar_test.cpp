@@ -163,8 +163,9 @@ TEST_F(BoostersTest, TheTargetSearchRefusesWhatEachBoosterCannotActOn) {
     dragToCell(0, 39, false);
     for (int i : {7, 47, 36}) EXPECT_TRUE(ItemSelector::isMarked(cell(i))) << i;
     for (int i : {40, 46}) EXPECT_FALSE(ItemSelector::isMarked(cell(i))) << i;
-    touch(platform::TouchPhase::Moved, cellOnStage(47));  // the tractor's search replaces the marks
+    touch(platform::TouchPhase::Moved, buttonOnStage(0));  // back off the board: nothing opens
     touch(platform::TouchPhase::Ended, buttonOnStage(0));
+    ASSERT_EQ(ConfirmNotification::instance(), nullptr);
     dragToCell(3, 47, false);
     ASSERT_TRUE(bar().tempArr.rows.has_value());
     EXPECT_EQ(bar().tempArr.rows->size(), 23u);  // rows 4 to 6, without the key

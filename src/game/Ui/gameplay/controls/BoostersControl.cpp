@@ -174,6 +174,8 @@ void BoostersControl::onTouch(platform::Event& event, CustomButton* button) {
     if (RemoveManager::getInstance().count() > 0) return;
     auto* touches = dynamic_cast<platform::TouchEvent*>(&event);
     const auto onBar = touches ? touches->getTouches(this) : std::vector<const platform::Touch*>{};
+    // A mouse passing over the bar on the desktop is no touch at all.
+    if (!onBar.empty() && touches->getTouches(this, platform::TouchPhase::Hover).size() == onBar.size()) return;
     auto grid = board_.lock();
     if (onBar.empty() || !grid || grid->isDisposed() || grid->END_GAME || grid->uiTutotial || onBar.size() > 1 ||
         tractorAnimation) {
