@@ -42,6 +42,11 @@ void StoreStandIn::removeEventListener(std::uint64_t id) { listeners_.remove(id)
 
 nlohmann::json StoreStandIn::openPurchases() const { return record_->data()[OPEN_FIELD]; }
 
+void StoreStandIn::forgetOpenPurchases() {
+    record_->data()[OPEN_FIELD] = nlohmann::json::array();
+    record_->flush();
+}
+
 void StoreStandIn::raise(const std::string& type, nlohmann::json data) {
     listeners_.dispatch(StoreEvent{type, std::move(data)});
 }

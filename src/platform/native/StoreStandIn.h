@@ -47,6 +47,8 @@ public:
     void setPurchaseOutcome(StorePurchaseOutcome outcome) { outcome_ = outcome; }
     // The sales not finished yet, oldest first, as kept on disk.
     nlohmann::json openPurchases() const;
+    // A store that holds nothing for this device (tests).
+    void forgetOpenPurchases();
 
 protected:
     // `recordName` names the store's own record on disk.

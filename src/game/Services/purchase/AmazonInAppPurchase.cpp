@@ -34,15 +34,11 @@ bool AmazonInAppPurchase::isAvailable() {
 }
 
 bool AmazonInAppPurchase::purchase(const std::string& storeId) {
-    if (!isAvailable()) return false;
-    _extension->purchase(storeId);
-    return true;
+    return askWhenAvailable([&] { _extension->purchase(storeId); });
 }
 
 bool AmazonInAppPurchase::getProducts(const std::vector<std::string>& storeIds) {
-    if (!isAvailable()) return false;
-    _extension->getItemData(storeIds);
-    return true;
+    return askWhenAvailable([&] { _extension->getItemData(storeIds); });
 }
 
 void AmazonInAppPurchase::finishPurchase(const purchaseData& data) {

@@ -31,15 +31,11 @@ bool AndroidInAppPurchase::isAvailable() {
 }
 
 bool AndroidInAppPurchase::purchase(const std::string& storeId) {
-    if (!isAvailable()) return false;
-    _extension->purchase(storeId);
-    return true;
+    return askWhenAvailable([&] { _extension->purchase(storeId); });
 }
 
 bool AndroidInAppPurchase::getProducts(const std::vector<std::string>& storeIds) {
-    if (!isAvailable()) return false;
-    _extension->loadItemDetails(storeIds);
-    return true;
+    return askWhenAvailable([&] { _extension->loadItemDetails(storeIds); });
 }
 
 bool AndroidInAppPurchase::startService(const std::string& publicKey) {

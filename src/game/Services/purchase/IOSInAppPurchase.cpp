@@ -40,15 +40,11 @@ bool IOSInAppPurchase::isAvailable() {
 }
 
 bool IOSInAppPurchase::purchase(const std::string& storeId) {
-    if (!isAvailable()) return false;
-    _extension->purchase(storeId, 1);
-    return true;
+    return askWhenAvailable([&] { _extension->purchase(storeId, 1); });
 }
 
 bool IOSInAppPurchase::getProducts(const std::vector<std::string>& storeIds) {
-    if (!isAvailable()) return false;
-    _extension->loadProductDetails(storeIds);
-    return true;
+    return askWhenAvailable([&] { _extension->loadProductDetails(storeIds); });
 }
 
 void IOSInAppPurchase::finishPurchase(const purchaseData& data) {

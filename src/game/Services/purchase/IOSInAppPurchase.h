@@ -42,10 +42,9 @@ public:
     bool getProducts(const std::vector<std::string>& storeIds) override;
     void finishPurchase(const purchaseData& data) override;
 
+private:
     // The verification body: {"receipt-data" : "<Base64 of the receipt>"}, written exactly so.
     static std::string receiptBody(const std::string& receipt);
-
-private:
     void onStoreEvent(const platform::StoreEvent& event);
     void verifyReceipt(const nlohmann::json& transaction, bool sandbox);
     void onVerified(const nlohmann::json& transaction, bool sandbox, const std::string& body);

@@ -44,6 +44,12 @@ protected:
     static void call(const Callback& callback, std::any payload = {}) {
         if (callback) callback(payload);
     }
+    // Asks the store when it is available: purchase and getProducts answer so.
+    bool askWhenAvailable(const std::function<void()>& ask) {
+        if (!isAvailable()) return false;
+        ask();
+        return true;
+    }
 };
 
 }  // namespace tozzle
