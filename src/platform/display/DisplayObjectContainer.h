@@ -13,7 +13,8 @@ public:
     ~DisplayObjectContainer() override;
 
     // Adds (or moves) a child on top; a child of another container leaves that one first.
-    DisplayObjectPtr addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
+    // Overridable, so a container can send its callers elsewhere (a popup's content).
+    virtual DisplayObjectPtr addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
     DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
     // Removes a child; it is kept alive for the caller through the returned pointer.
     DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
