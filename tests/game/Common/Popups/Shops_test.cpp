@@ -161,3 +161,45 @@ TEST_F(ShopsTest, ARowWithoutAPackOrAPriceIsHidden) {
 
 }  // namespace
 }  // namespace tozzle::test
+
+namespace tozzle::test {
+namespace {
+
+// Each of the three popups fits the stage upright and turned, its title above its content;
+// with TOZZLE_SCREENSHOT_DIR set the pictures of docs/ are saved there.
+class ShopScreensTest : public ShopsTest {
+protected:
+    template <class T>
+    void check(const std::string& shot) {
+        PopupsManager::killPopup();
+        auto popup = open<T>();
+        ASSERT_TRUE(popup);
+        const auto placed = popup->content()->getBounds(popup.get());
+        const double w = AppConfig::stageWidth(), h = AppConfig::stageHeight();
+        EXPECT_GE(placed.x, 0) << shot;
+        EXPECT_LE(placed.x + placed.width, w + 1e-9) << shot;
+        EXPECT_GE(placed.y, 0) << shot;
+        EXPECT_LE(placed.y + placed.height, h + 1e-9) << shot;
+        const auto title = popup->title()->getBounds(popup.get());
+        EXPECT_LE(title.y + title.height, placed.y + 1e-9) << shot;
+        EXPECT_EQ(popup->getChildIndex(popup->title().get()), 1) << shot;
+        saveScreenshot(shot);
+    }
+    void checkAll(int width, int height, const std::string& mode) {
+        backend = platform::SdlRenderBackend::createHeadless(width, height);
+        ASSERT_TRUE(backend);
+        backend->makeCurrent();
+        draws = true;
+        startWith(2500, 120, width, height);
+        check<PopBuyCoins>("shop_coins_" + mode + ".png");
+        check<PopBuyBars>("shop_bars_" + mode + ".png");
+        check<PopBuyLives>("buy_lives_" + mode + ".png");
+    }
+};
+
+TEST_F(ShopScreensTest, Portrait) { checkAll(768, 1024, "portrait"); }
+
+TEST_F(ShopScreensTest, Landscape) { checkAll(1024, 768, "landscape"); }
+
+}  // namespace
+}  // namespace tozzle::test
