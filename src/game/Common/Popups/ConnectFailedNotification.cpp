@@ -30,8 +30,7 @@ void ConnectFailedNotification::reset() {
 
 ConnectFailedNotification::ConnectFailedNotification(Callback closeAction) : _closeAction(std::move(closeAction)) {
     addVeilAndContent();
-    _panel = std::make_shared<platform::Image>(SceneTexture::get("pop/notification"));
-    _content->addChild(_panel);
+    _panel = addPanel();
     const double w = _panel->width(), h = _panel->height();
 
     _icon = std::make_shared<platform::Image>(SceneTexture::get("pop/no_wifi"));
@@ -47,11 +46,7 @@ ConnectFailedNotification::ConnectFailedNotification(Callback closeAction) : _cl
     _message->setPosition(w * 0.08, h * 0.72);
     _content->addChild(_message);
 
-    _btnClose = std::make_shared<CustomButton>(SceneTexture::get("pop/btn_exit2"));
-    _btnClose->setPivotX(_btnClose->width() / 2);
-    _btnClose->setPivotY(_btnClose->height() / 2);
-    _btnClose->setPosition(w - _btnClose->width() * 0.35, _btnClose->height() * 0.35);
-    _content->addChild(_btnClose);
+    _btnClose = addCloseButton(*_panel);
 
     addEventListener(platform::TouchEvent::TOUCH,
                      [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });

@@ -1,7 +1,6 @@
 #include "game/Common/Popups/ForceUpdateNotification.h"
 
 #include "game/Common/Popups/DialogText.h"
-#include "game/Common/Preloader/SceneTexture.h"
 #include "game/Services/Locale.h"
 #include "platform/display/TouchEvent.h"
 
@@ -10,8 +9,7 @@ namespace tozzle {
 ForceUpdateNotification::ForceUpdateNotification(std::function<void()> updateAction)
     : _updateAction(std::move(updateAction)) {
     addVeilAndContent();
-    _panel = std::make_shared<platform::Image>(SceneTexture::get("pop/notification"));
-    _content->addChild(_panel);
+    _panel = addPanel();
     const double w = _panel->width(), h = _panel->height();
 
     _title = DialogText::make("notif_force_update/title", TITLE_FONT_SIZE, w * 0.8, h * 0.2);
@@ -21,11 +19,7 @@ ForceUpdateNotification::ForceUpdateNotification(std::function<void()> updateAct
     _message->setPosition(w * 0.08, h * 0.28);
     _content->addChild(_message);
 
-    _btnUpdate = std::make_shared<CustomButton>(SceneTexture::get("pop/btn_0"), Locale::getText("notif_force_update/btn_update"));
-    _btnUpdate->setPivotX(_btnUpdate->width() / 2);
-    _btnUpdate->setPivotY(_btnUpdate->height() / 2);
-    _btnUpdate->setPosition(w / 2, h * 0.8);
-    _content->addChild(_btnUpdate);
+    _btnUpdate = addButton("pop/btn_0", Locale::getText("notif_force_update/btn_update"), w / 2, h * 0.8);
 
     addEventListener(platform::TouchEvent::TOUCH,
                      [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
