@@ -76,7 +76,8 @@ void AndroidInAppPurchase::onStoreEvent(const platform::StoreEvent& event) {
     } else if (event.type == B::INVENTORY_FAILED || event.type == B::CONSUME_FAILED) {
         Log::warningJSON(Log::DEFAULT, event.data);
         // A consumption that failed is tried again at the next listing, without crediting anew.
-        for (auto& entry : _credited) entry.second = false;
+        if (event.type == B::CONSUME_FAILED)
+            for (auto& entry : _credited) entry.second = false;
         onError(event.data);
     } else if (event.type == B::ITEM_DETAILS_LOADED) {
         call(onProdDetailsSuccess, event.data);

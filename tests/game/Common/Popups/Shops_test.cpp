@@ -4,9 +4,11 @@
 #include <pugixml.hpp>
 
 #include "PopupsTestKit.h"
+#include "game/Common/Popups/ConnectFailedNotification.h"
 #include "game/Common/Popups/PopBuyBars.h"
 #include "game/Common/Popups/PopBuyCoins.h"
 #include "game/Common/Popups/PopBuyLives.h"
+#include "game/Common/Utils/CustomButtonForFacebook.h"
 #include "game/Common/Utils/CustomButtonWithIcon.h"
 #include "game/Services/ProductService.h"
 #include "game/Services/StorageService.h"
@@ -135,6 +137,19 @@ TEST_F(ShopsTest, BuyLivesWithEnoughAndWithTooFewBars) {
     EXPECT_EQ(profile->lives(), 0);
     EXPECT_EQ(PopupsManager::openPopupCount(), 2);
     EXPECT_TRUE(top<PopBuyBars>());
+}
+
+// A guest is offered to connect; offline, a tap on Ask shows the connection notice and
+// nothing else. Both buttons sound the lives sound.
+TEST_F(ShopsTest, AskingForLivesOfflineShowsTheConnectionNotice) {
+    startWith(0, 0);
+    auto popup = open<PopBuyLives>();
+    EXPECT_EQ(popup->btnAsk()->text(), "Connect");
+    sounds.clear();
+    tapOn(*popup->btnAsk());
+    EXPECT_EQ(PopupsManager::openPopupCount(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ConnectFailedNotification>(layer()->getChildAt(-1)));
+    EXPECT_EQ(sounds, std::vector<std::string>{"snd_buylives"});
 }
 
 // A catalogue without some packs, or a pack without a price: those rows are hidden and
