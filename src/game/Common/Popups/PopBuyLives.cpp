@@ -72,8 +72,8 @@ bool PopBuyLives::init(std::any data) {
     for (const platform::DisplayObjectPtr& item : std::initializer_list<platform::DisplayObjectPtr>{
              _dots, _buyIcon, _askIcon, _btnBuy, _btnAsk, _buyDescription, _askDescription})
         content()->addChild(item);
-    listenTo(*_btnBuy, platform::TouchEvent::TOUCH, [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
-    listenTo(*_btnAsk, platform::TouchEvent::TOUCH, [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+    listenToTouches(*_btnBuy);
+    listenToTouches(*_btnAsk);
     return true;
 }
 

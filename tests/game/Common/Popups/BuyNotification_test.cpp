@@ -61,11 +61,11 @@ protected:
     void layOutBar() {
         const double w = AppConfig::stageWidth(), h = AppConfig::stageHeight();
         const bool portrait = h > w;
-        bar->setPosition(portrait ? 0 : w - 70, portrait ? h - 70 : 0);
+        bar->setPosition(portrait ? 0 : w - 90, portrait ? h - 90 : 0);  // its top or left edge
         const double length = (portrait ? w : h) / bar->scaleX(), step = (length - 120) / 4;
         for (int i = 0; i < bar->numChildren(); ++i) {
             auto button = bar->getChildAt(i);
-            button->setPosition(portrait ? 60 + i * step : 0, portrait ? 0 : 60 + i * step);
+            button->setPosition(portrait ? 60 + i * step : 60, portrait ? 60 : 60 + i * step);
         }
     }
     // The offer as the bar makes it for the button of that slot.
