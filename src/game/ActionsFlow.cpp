@@ -5,6 +5,8 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
 #include "game/Common/Popups/ForceUpdateNotification.h"
+#include "game/Common/Popups/PopBuyBars.h"
+#include "game/Common/Popups/PopBuyCoins.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Preloader/SyncFbPreloader.h"
@@ -30,6 +32,7 @@
 #include "game/Services/UpdateService.h"
 #include "game/Services/facebook/FacebookEvent.h"
 #include "game/Services/kontagent/KontagentService.h"
+#include "game/Services/purchase/ShopPopups.h"
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
@@ -94,6 +97,9 @@ void ActionsFlow::init() {
     ConfigService::getInstance().sync();
     UpdateService::getInstance().init();
     FacebookService::getInstance().initApi();
+    // A short balance opens its currency's shop at once, above whatever is open.
+    ShopPopups::install({[] { PopupsManager::createPopup<PopBuyCoins>({}, 0, true); },
+                         [] { PopupsManager::createPopup<PopBuyBars>({}, 0, true); }});
 
     _mapTouchListener =
         MapManager::getInstance()->addEventListener(MapManager::TOUCH_ON_LEVEL, [this](platform::Event& e) { onTouchLevel(e); });

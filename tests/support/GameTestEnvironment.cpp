@@ -10,6 +10,9 @@
 #include "game/com/Log.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/MainQueue.h"
+#include "platform/native/AndroidBilling.h"
+#include "platform/native/IOSStore.h"
+#include "platform/native/KindleStore.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DeviceProfile.h"
@@ -40,6 +43,10 @@ void GameTestEnvironment::resetAll() {
     CrashReporting::reset();
     Log::reset();
     platform::HttpLoader::resetShared();
+    // The store stand-ins keep their sales in the local storage of the test before.
+    platform::AndroidBilling::reset();
+    platform::IOSStore::reset();
+    platform::KindleStore::reset();
     platform::LocalStorage::reset();
     platform::MainQueue::reset();
     platform::Settings::reset();

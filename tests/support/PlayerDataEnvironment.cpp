@@ -11,6 +11,9 @@
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/utils/HTTPDigestAuth.h"
+#include "platform/native/AndroidBilling.h"
+#include "platform/native/IOSStore.h"
+#include "platform/native/KindleStore.h"
 #include "platform/native/LocalNotifier.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Clock.h"
@@ -58,6 +61,9 @@ void PlayerDataEnvironment::startServer() {
 void PlayerDataEnvironment::restart() {
     platform::HttpLoader::resetShared();   // requests under way die with the process
     resetServices();
+    platform::AndroidBilling::reset();     // so do the stores' stand-ins; their sales stay on disk
+    platform::IOSStore::reset();
+    platform::KindleStore::reset();
     platform::LocalStorage::reset();       // closes the database without flushing
     platform::Clock::instance().advance(1000);   // the new process starts a moment later
 }

@@ -412,17 +412,26 @@ void ProductService::purchaseProcessing(const std::string& prodId, const std::st
 }
 
 void ProductService::onStorePurchase(const purchaseData& data) {
+    // What cannot be credited is left open at the store, which hands it over again at the
+    // next start; only a credited purchase is finished there.
+    auto leaveOpen = [&data](const std::string& why) {
+        const std::string report = "ProductService: store purchase of " + data.prodId + " left open: " + why;
+        Log::warning(Log::DEFAULT, report);
+        CrashReporting::sendWarning(report);
+    };
     auto product = getProductByStoreId(data.prodId);
+    const std::string prodId = product ? product->document_element().child_value("productId") : "";
+    if (!product || !isCredited(prodId)) return leaveOpen("the catalogue knows no such pack");
     auto profile = DataService::refProfile();
-    if (!product || !profile) return;
-    const std::string prodId = product->document_element().child_value("productId");
-    if (!isCredited(prodId)) return;
-    if (AppConfig::isIOS() && data.checkId != getProperty(product, "store_check").value_or("")) return;
+    if (!profile) return leaveOpen("no current player");
+    if (AppConfig::isIOS() && data.checkId != getProperty(product, "store_check").value_or(""))
+        return leaveOpen("the receipt names another item");
 
     BatchRequestService::getInstance().buyProduct(prodId, "", "USD", profile);
     purchaseProcessing(prodId, "", profile);
     profile->setPaidUser(1);
     profile->flushLocal();
+    InAppPurchase::getInstance().finishPurchase(data);
 
     auto price = getPrice(product);
     const char* event =

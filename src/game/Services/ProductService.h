@@ -12,7 +12,9 @@
 // purchase for the game server, takes the price, credits the product and reports the
 // spending; with too little of the currency it opens the coin or bar shop instead.
 // initPurchase (once per run, at the end of a login) starts the device store's purchases
-// and credits every bar pack the store reports as bought.
+// and credits every bar pack the store reports as bought, then has the store finish it; one
+// that cannot be credited (unknown pack, no player, a receipt naming another item) is left
+// open with a warning report, and the store hands it over again at the next start.
 #include <functional>
 #include <memory>
 #include <optional>

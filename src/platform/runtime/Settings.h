@@ -55,6 +55,13 @@ struct StoreSettings {
     std::string androidUrl;               // "market://details?id=" + the application id by default
     std::string kindleUrl;                // no link on Kindle
     std::string androidPublicKey;         // Base64 RSA public key of the Android billing service
+    // The iOS store's receipt verification, production and sandbox.
+    std::string iosReceiptUrl = "https://buy.itunes.apple.com/verifyReceipt";
+    std::string iosSandboxReceiptUrl = "https://sandbox.itunes.apple.com/verifyReceipt";
+    // How the desktop's stand-in stores end a purchase: "success", "cancel", "failure",
+    // "unavailable" (the store takes no purchases), "owned" (the item is owned already) or
+    // "unknown" (the store does not know the item).
+    std::string desktopPurchase = "success";
 };
 
 struct SocialSettings {

@@ -25,6 +25,8 @@ public:
     // not loaded (the look-up reports it first).
     explicit CustomButtonForFacebook(std::string text = "", std::optional<SoundEntry> sound = std::nullopt);
 
+    const std::string& text() const { return _butText->text(); }
+
 private:
     platform::ImagePtr _Button;
     platform::TextFieldPtr _butText;

@@ -25,6 +25,8 @@ public:
     CustomButtonWithIcon(platform::TexturePtr background, std::string text, platform::TexturePtr icon,
                          std::optional<SoundEntry> sound = std::nullopt);
 
+    const std::string& text() const { return _butText->text(); }
+
 private:
     platform::ImagePtr _Button;
     platform::ImagePtr _butIcon;

@@ -1,7 +1,8 @@
 #pragma once
-// How ProductService opens the coin and bar shops when a balance is short. The popups
-// install their openers here (the coin shop PopBuyCoins and the bar shop PopBuyBars, each
-// opened at once through the popup queue); with none installed nothing opens.
+// How ProductService (and the in-level booster offer) open the coin and bar shops when a
+// balance is short, without the services knowing the popups: the scene flow installs the
+// openers at start (the coin shop PopBuyCoins and the bar shop PopBuyBars, each opened at
+// once through PopupsManager); with none installed nothing opens.
 #include <functional>
 
 namespace tozzle {

@@ -26,6 +26,9 @@
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
 #include "platform/native/AdxExtension.h"
+#include "platform/native/AndroidBilling.h"
+#include "platform/native/IOSStore.h"
+#include "platform/native/KindleStore.h"
 #include "platform/native/ChartboostExtension.h"
 #include "platform/native/KontagentExtension.h"
 #include "platform/native/SessionAnalyticsExtension.h"
@@ -33,12 +36,16 @@
 #include "platform/runtime/AppDirectory.h"
 #include "platform/storage/StorageRecord.h"
 #include "support/PlayerDataEnvironment.h"
+#include "support/StorePlayer.h"
 
 namespace tozzle::test {
 
 inline void resetStoreServices() {
     ProductService::reset();
     InAppPurchase::reset();
+    platform::AndroidBilling::reset();
+    platform::IOSStore::reset();
+    platform::KindleStore::reset();
     ShopPopups::reset();
     AdxAdvertising::reset();
     ChartboostService::reset();
@@ -71,15 +78,7 @@ protected:
     // login leaves it.
     std::shared_ptr<UserProfile> login(const std::string& uuid, double coins = 0, double crystals = 0,
                                        int lastOpen = 1) {
-        auto profile = UserProfile::create(uuid, nullptr, false);
-        auto progress = UserProgress::create(uuid, false);
-        profile->setProgress(progress);
-        for (int level = 1; level < lastOpen; ++level) progress->updateProgress(level, 1000, 1);
-        profile->setProducts(UserProducts::create(uuid, false));
-        profile->setIngameCoins(coins);
-        profile->setIngameCrystals(crystals);
-        DataService::getInstance().setCurrentProfile(profile);
-        return profile;
+        return logInPlayer(uuid, coins, crystals, lastOpen);
     }
 
     // Makes `xml` the player's stored catalogue and loads it.
