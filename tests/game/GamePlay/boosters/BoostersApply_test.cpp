@@ -218,9 +218,10 @@ protected:
 
 TEST_F(BoosterOffer, ABoosterThePlayerLacksIsOfferedAndBoughtOnlyWhenPaid) {
     auto player = login(15, 0);
+    play();
+    // After the start, which installs the game's own shop openers: this records where they lead.
     std::vector<std::string> shops;
     ShopPopups::install({[&] { shops.push_back("coins"); }, [&] { shops.push_back("bars"); }});
-    play();
     // Closing buys nothing.
     touchButton(2);
     ASSERT_NE(offer(), nullptr);
