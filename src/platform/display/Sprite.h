@@ -10,7 +10,7 @@ namespace platform {
 class Sprite : public DisplayObjectContainer {
 public:
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rectangle> r) { clipRect_ = r; }
+    void setClipRect(std::optional<Rectangle> r) { DrawRevision::assign(clipRect_, r); }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& localPoint) override;
