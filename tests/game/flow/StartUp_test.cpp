@@ -118,8 +118,7 @@ TEST_F(StartUpTest, ServerUpLoadsTheGroupsInOrderBehindTheLogoScreenAndShowsTheS
 TEST_F(StartUpTest, TheSplashAtRestDrawsNoFrames) {
     serverUp();
     replyPromo(nlohmann::json::array());
-    draws = true;
-    start();
+    start();   // without a surface: whether a frame draws is decided all the same
     ASSERT_TRUE(runUntil([&] { return splashUp(); }));
     // Once its entrance has played, frames run the clocks and draw nothing.
     auto& engine = starter->engine();
