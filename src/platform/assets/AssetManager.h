@@ -59,7 +59,8 @@ public:
     std::size_t numQueuedAssets() const { return queue_.size(); }
     static std::string nameOf(const std::string& path);             // file name without extension
 
-    // Files loaded per frame (at least 1).
+    // Files loaded per frame (at least 1; 16 by default: start-up loads about a hundred files,
+    // and the loading screen still moves every few of them).
     void setFilesPerFrame(int files) { filesPerFrame_ = files < 1 ? 1 : files; }
 
     // Takes every queued file and loads it over the following frames. `onProgress` hears a
@@ -111,7 +112,7 @@ private:
     void rebuildIndex();
 
     std::vector<Entry> queue_;
-    int filesPerFrame_ = 4;
+    int filesPerFrame_ = 16;
     std::vector<std::shared_ptr<Load>> loads_;
 
     std::map<std::string, TexturePtr> textures_;
