@@ -464,31 +464,53 @@ LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOpt
 }
 
 std::vector<LevelReport> LevelChecker::checkFile(const std::string& path, const CheckOptions& options, std::string& error) {
-    std::vector<LevelReport> out;
-    pugi::xml_document doc;
-    const auto result = doc.load_file(path.c_str());
-    if (!result) {
-        error = path + ": " + result.description();
-        return out;
-    }
+    auto checked = checkFiles({path}, options);
+    error = checked.front().error;
+    return std::move(checked.front().reports);
+}
+
+std::vector<FileReport> LevelChecker::checkFiles(const std::vector<std::string>& paths, const CheckOptions& options) {
+    // The levels of every file go to one pool of workers, so no core waits for the slowest
+    // level of one file while the next file's levels could be played.
+    std::vector<FileReport> files(paths.size());
+    std::vector<pugi::xml_document> docs(paths.size());
     std::vector<pugi::xml_node> levels;
-    for (pugi::xml_node level : doc.document_element().children("level")) levels.push_back(level);
+    std::vector<std::size_t> fileOf;
+    for (std::size_t f = 0; f < paths.size(); ++f) {
+        files[f].path = paths[f];
+        const auto result = docs[f].load_file(paths[f].c_str());
+        if (!result) {
+            files[f].error = paths[f] + ": " + result.description();
+            continue;
+        }
+        for (pugi::xml_node level : docs[f].document_element().children("level")) {
+            levels.push_back(level);
+            fileOf.push_back(f);
+        }
+    }
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(levels.size())));
+    std::vector<LevelReport> out;
     if (jobs > 1 && singleThreaded()) {
         out = checkInWorkers(levels, options, jobs);
     } else {
         BoardRunner runner(options.bundleDir, options.frameSeconds);
         for (const pugi::xml_node& level : levels) out.push_back(checkLevel(level, options, runner));
     }
-    std::set<int> ids;
-    for (const auto& r : out) ids.insert(r.id);
-    std::vector<std::string> missing;
-    for (int id = 1; id <= 60; ++id)
-        if (!ids.count(id)) missing.push_back(std::to_string(id));
-    if (out.size() != 60 || !missing.empty())
-        error = path + ": " + std::to_string(out.size()) + " levels" + (missing.empty() ? "" : ", missing " + join(missing, " "));
-    return out;
+    for (std::size_t i = 0; i < out.size(); ++i) files[fileOf[i]].reports.push_back(std::move(out[i]));
+
+    for (auto& file : files) {
+        if (!file.error.empty()) continue;
+        std::set<int> ids;
+        for (const auto& r : file.reports) ids.insert(r.id);
+        std::vector<std::string> missing;
+        for (int id = 1; id <= 60; ++id)
+            if (!ids.count(id)) missing.push_back(std::to_string(id));
+        if (file.reports.size() != 60 || !missing.empty())
+            file.error = file.path + ": " + std::to_string(file.reports.size()) + " levels" +
+                         (missing.empty() ? "" : ", missing " + join(missing, " "));
+    }
+    return files;
 }
 
 std::string LevelChecker::table(const std::vector<LevelReport>& reports) {

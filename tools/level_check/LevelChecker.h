@@ -41,6 +41,12 @@ struct LevelReport {
     bool ok() const { return problems.empty() && wins > 0 && stuck == 0; }
 };
 
+struct FileReport {
+    std::string path;
+    std::vector<LevelReport> reports;   // in file order
+    std::string error;                  // why the file itself is unfit
+};
+
 class BoardRunner;
 class TutorialSteps;
 
@@ -50,6 +56,8 @@ public:
     // The levels are checked in worker processes when `jobs` allows and this process has
     // no other threads; the reports do not depend on how the levels were shared out.
     static std::vector<LevelReport> checkFile(const std::string& path, const CheckOptions& options, std::string& error);
+    // Several files at once, their levels shared out to one set of workers; in the order given.
+    static std::vector<FileReport> checkFiles(const std::vector<std::string>& paths, const CheckOptions& options);
     // One level element.
     static LevelReport checkLevel(const pugi::xml_node& level, const CheckOptions& options);
     // One level on a board engine already running.

@@ -28,20 +28,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool allOk = true;
-    for (const auto& f : files) {
-        std::string error;
-        std::vector<levelcheck::LevelReport> reports;
-        try {
-            reports = levelcheck::LevelChecker::checkFile(f, options, error);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        std::cout << "## " << f << "\n\n" << levelcheck::LevelChecker::table(reports) << "\n";
-        if (!error.empty()) {
-            std::cout << "file: " << error << "\n\n";
+    std::vector<levelcheck::FileReport> checked;
+    try {
+        checked = levelcheck::LevelChecker::checkFiles(files, options);
+    } catch (const std::exception& e) {
+        std::cout << "check: " << e.what() << "\n";
+        return 1;
+    }
+    for (const auto& file : checked) {
+        std::cout << "## " << file.path << "\n\n" << levelcheck::LevelChecker::table(file.reports) << "\n";
+        if (!file.error.empty()) {
+            std::cout << "file: " << file.error << "\n\n";
             allOk = false;
         }
-        for (const auto& r : reports) allOk = allOk && r.ok();
+        for (const auto& r : file.reports) allOk = allOk && r.ok();
     }
     return allOk ? 0 : 1;
 }

@@ -61,7 +61,8 @@ void BatchRequestService::loadDump() {
             }
         }
     }
-    // From here on the record's content follows every change of the queues, entry by entry.
+    // From here on the record's content follows every change of the queues, entry by entry
+    // (unreadable entries left out).
     nlohmann::json live = nlohmann::json::object();
     for (const auto& [uuid, queue] : queues_) {
         nlohmann::json list = nlohmann::json::array();
@@ -71,10 +72,8 @@ void BatchRequestService::loadDump() {
     data[DUMP_KEY] = std::move(live);
 }
 
-nlohmann::json& BatchRequestService::storedQueue(const std::string& uuid) {
-    auto& list = record_->data()[DUMP_KEY][QUEUE_PREFIX + uuid];
-    if (!list.is_array()) list = nlohmann::json::array();
-    return list;
+platform::StorageRecord::Pointer BatchRequestService::storedQueue(const std::string& uuid) {
+    return platform::StorageRecord::Pointer(std::string("/") + DUMP_KEY) / (QUEUE_PREFIX + uuid);
 }
 
 void BatchRequestService::flushLocal() {
@@ -97,7 +96,6 @@ void BatchRequestService::enqueue(const std::string& uuid, std::string uri, std:
     auto& queue = queues_[uuid];
     if (auto profile = DataService::refProfile()) profile->updateMergeFlag();
     queue.push_back({std::move(uri), std::move(method), std::move(data), idPrefix_ + std::to_string(counter_++)});
-    storedQueue(uuid).push_back(queue.back().toJson());
 
     // Timers that have fired are done; each entry starts its own, never merged.
     flushTimers_.erase(std::remove_if(flushTimers_.begin(), flushTimers_.end(),
@@ -111,7 +109,9 @@ void BatchRequestService::enqueue(const std::string& uuid, std::string uri, std:
     timer->start();
     flushTimers_.push_back(std::move(timer));
 
-    flushLocal();
+    // The one new entry is written, whatever the length of the queue.
+    if (!record_->appendToList(storedQueue(uuid), queue.back().toJson()))
+        Log::error(Log::DEFAULT, "BatchRequest: the queue could not be written");
 }
 
 std::string BatchRequestService::regNewGuest() {
@@ -322,16 +322,28 @@ void BatchRequestService::post() {
     }
 }
 
-bool BatchRequestService::removeEntry(const std::string& uuid, const std::string& id) {
+int BatchRequestService::removeEntries(const std::string& uuid, const std::vector<std::string>& ids) {
     auto it = queues_.find(uuid);
-    if (it == queues_.end()) return false;
+    if (it == queues_.end()) return 0;
     auto& q = it->second;
-    auto entry = std::find_if(q.begin(), q.end(), [&](const QueuedRequest& r) { return r.id == id; });
-    if (entry == q.end()) return false;
-    auto& stored = storedQueue(uuid);   // in step with the queue, entry for entry
-    stored.erase(stored.begin() + (entry - q.begin()));
-    q.erase(entry);
-    return true;
+    // Each id takes the first queued entry of that id that no earlier id took.
+    std::vector<std::size_t> positions;
+    for (const auto& id : ids) {
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            if (q[i].id == id && std::find(positions.begin(), positions.end(), i) == positions.end()) {
+                positions.push_back(i);
+                break;
+            }
+        }
+    }
+    if (positions.empty()) return 0;
+    std::sort(positions.begin(), positions.end());
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p) q.erase(q.begin() + static_cast<std::ptrdiff_t>(*p));
+    // Only the acknowledged entries leave the record: an acknowledged entry is never sent
+    // again, even after a restart.
+    if (!record_->eraseFromList(storedQueue(uuid), positions))
+        Log::error(Log::DEFAULT, "BatchRequest: the queue could not be written");
+    return static_cast<int>(positions.size());
 }
 
 void BatchRequestService::onReply(const Post& sent, const nlohmann::json& reply) {
@@ -343,9 +355,9 @@ void BatchRequestService::onReply(const Post& sent, const nlohmann::json& reply)
         if (!late) onFailure(sent.attempt, "Invalid batch request code.");
         return;
     }
-    int removed = 0;
+    std::vector<std::string> acknowledged;
     if (sent.registering) {
-        removed += removeEntry(sent.uuid, sent.registerId) ? 1 : 0;
+        acknowledged.push_back(sent.registerId);
     } else {
         auto result = BatchResult::fromProperties(*properties);
         if (!result) {
@@ -353,10 +365,10 @@ void BatchRequestService::onReply(const Post& sent, const nlohmann::json& reply)
             return;
         }
         for (const auto& item : result->items) {
-            if (BatchResult::acknowledges(item.code) && removeEntry(sent.uuid, item.id)) ++removed;
+            if (BatchResult::acknowledges(item.code)) acknowledged.push_back(item.id);
         }
     }
-    if (removed > 0) flushLocal();   // an acknowledged entry is never sent again, even after a restart
+    const int removed = removeEntries(sent.uuid, acknowledged);
     if (late) return;
 
     if (queue(sent.uuid).empty()) {

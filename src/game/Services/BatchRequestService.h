@@ -4,7 +4,8 @@
 // appended to its player's queue, written durably to the record "bath_dump" and posted one
 // second later. An entry leaves its queue only when a reply acknowledges it, and that
 // removal is written durably too, so a process killed at any moment loses no change and
-// re-sends at most what was not acknowledged. One flush runs at a time for all players.
+// re-sends at most what was not acknowledged. Each write touches only the entries that
+// change, so its cost does not grow with the queue. One flush runs at a time for all players.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,8 +18,9 @@
 
 #include "game/Services/batch/QueuedRequest.h"
 
+#include "platform/storage/StorageRecord.h"
+
 namespace platform {
-class StorageRecord;
 class Timer;
 }  // namespace platform
 
@@ -97,12 +99,12 @@ private:
     void post();
     void onReply(const Post& sent, const nlohmann::json& reply);
     void onFailure(std::uint64_t attempt, const char* why);
-    bool removeEntry(const std::string& uuid, const std::string& id);
+    int removeEntries(const std::string& uuid, const std::vector<std::string>& ids);   // how many left
     void complete(bool success);
     void finish();
     std::string playerPath(const std::string& uuid) const;
     void loadDump();
-    nlohmann::json& storedQueue(const std::string& uuid);   // the player's list in the record
+    static platform::StorageRecord::Pointer storedQueue(const std::string& uuid);   // the player's list in the record
 
     std::string idPrefix_;
     std::uint64_t counter_ = 0;

@@ -17,6 +17,12 @@ namespace platform {
 
 namespace {
 
+// Shared by every manager, so that two managers never show the same revision.
+std::uint64_t nextRevision() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 enum class Kind { Image, Xml, Font, Sound, Bytes };
 
 std::string extensionOf(const std::string& path) {
@@ -178,6 +184,9 @@ void AssetManager::loadFile(Load& load, const Entry& entry) {
             }
             if (!texture) return fail(load, entry, "not a readable PNG");
             textures_[entry.name] = texture;
+            byName_[entry.name] = texture;   // a texture goes before any atlas region of its name
+            inNameOrder_[entry.name] = texture;
+            texturesRevision_ = nextRevision();
             return;
         }
         case Kind::Xml: {
@@ -212,6 +221,13 @@ void AssetManager::loadFile(Load& load, const Entry& entry) {
 
 // Atlases and fonts, once every texture of the load is there.
 void AssetManager::finish(Load& load) {
+    struct Reindex {
+        AssetManager& manager;
+        bool needed = false;
+        ~Reindex() {
+            if (needed) manager.rebuildIndex();
+        }
+    } reindex{*this};
     for (const Descriptor& d : load.atlases) {
         std::string imageName = d.entry.name.substr(0, d.entry.name.size() - 3);
         auto texture = textures_.find(imageName);
@@ -222,6 +238,7 @@ void AssetManager::finish(Load& load) {
             continue;
         }
         atlases_[imageName] = std::make_shared<TextureAtlas>(texture->second, d.text);
+        reindex.needed = true;
     }
     for (const Descriptor& d : load.fonts) {
         std::string pageFile = fontPageFile(d.text);
@@ -260,22 +277,26 @@ void AssetManager::finish(Load& load) {
 
 // ---- look-ups --------------------------------------------------------------------------------
 
-TexturePtr AssetManager::getTexture(const std::string& name) const {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+void AssetManager::rebuildIndex() {
+    texturesRevision_ = nextRevision();
+    byName_.clear();
+    inNameOrder_.clear();
+    for (const auto& [name, texture] : textures_) inNameOrder_.emplace(name, texture);
     for (const auto& [atlasName, atlas] : atlases_)
-        if (TexturePtr region = atlas->getTexture(name)) return region;
-    return nullptr;
+        for (const auto& [name, region] : atlas->regions()) inNameOrder_.emplace(name, region);   // the first holds
+    byName_.reserve(inNameOrder_.size());
+    for (const auto& [name, texture] : inNameOrder_) byName_.emplace(name, texture);
+}
+
+TexturePtr AssetManager::getTexture(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<TexturePtr> AssetManager::getTextures(const std::string& prefix) const {
-    std::set<std::string> names;
-    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.rfind(prefix, 0) == 0; ++it)
-        names.insert(it->first);
-    for (const auto& [atlasName, atlas] : atlases_)
-        for (std::string& name : atlas->getNames(prefix)) names.insert(std::move(name));
     std::vector<TexturePtr> result;
-    result.reserve(names.size());
-    for (const std::string& name : names) result.push_back(AssetManager::getTexture(name));
+    for (auto it = inNameOrder_.lower_bound(prefix); it != inNameOrder_.end() && it->first.starts_with(prefix); ++it)
+        result.push_back(it->second);
     return result;
 }
 
@@ -318,6 +339,7 @@ void AssetManager::removeTexture(const std::string& name) {
     if (it == textures_.end()) return;
     TexturePtr texture = it->second;
     textures_.erase(it);
+    rebuildIndex();
     freeIfUnused(texture);
 }
 
@@ -327,6 +349,7 @@ void AssetManager::removeTextureAtlas(const std::string& name) {
     TexturePtr texture = it->second->texture();
     atlases_.erase(it);
     if (auto image = textures_.find(name); image != textures_.end() && image->second == texture) textures_.erase(image);
+    rebuildIndex();
     freeIfUnused(texture);
 }
 
@@ -348,6 +371,7 @@ void AssetManager::purge() {
     byteArrays_.clear();
     sounds_.clear();
     fonts_.clear();
+    rebuildIndex();
     for (const TexturePtr& texture : held)
         if (texture && !texture->isDisposed()) texture->dispose();
 }

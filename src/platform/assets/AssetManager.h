@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/Sound.h"
@@ -58,7 +59,8 @@ public:
     std::size_t numQueuedAssets() const { return queue_.size(); }
     static std::string nameOf(const std::string& path);             // file name without extension
 
-    // Files loaded per frame (at least 1).
+    // Files loaded per frame (at least 1; 16 by default: start-up loads about a hundred files,
+    // and the loading screen still moves every few of them).
     void setFilesPerFrame(int files) { filesPerFrame_ = files < 1 ? 1 : files; }
 
     // Takes every queued file and loads it over the following frames. `onProgress` hears a
@@ -69,11 +71,15 @@ public:
 
     // ---- look-ups (nullptr or empty when there is none) --------------------------------------
     // A texture of that name, else the region of that name of the first atlas holding one
-    // (atlases in name order).
+    // (atlases in name order). Constant time, whatever the number of atlases.
     virtual TexturePtr getTexture(const std::string& name) const;
-    // Every texture and atlas region whose name begins with `prefix`, in name order.
+    // Every texture and atlas region whose name begins with `prefix`, in name order (the
+    // one getTexture gives for each name).
     std::vector<TexturePtr> getTextures(const std::string& prefix = "") const;
     std::shared_ptr<TextureAtlas> getTextureAtlas(const std::string& name) const;
+    // Changes whenever a look-up by name may give something else than before (and differs
+    // between managers): what keeps textures it looked up can tell when to look again.
+    std::uint64_t texturesRevision() const { return texturesRevision_; }
     std::shared_ptr<const pugi::xml_document> getXml(const std::string& name) const;
     std::shared_ptr<const std::vector<std::uint8_t>> getByteArray(const std::string& name) const;
     std::shared_ptr<Sound> getSound(const std::string& name) const;
@@ -103,9 +109,10 @@ private:
     void finish(Load& load);
     void fail(Load& load, const Entry& entry, const std::string& reason);
     void freeIfUnused(const TexturePtr& texture);
+    void rebuildIndex();
 
     std::vector<Entry> queue_;
-    int filesPerFrame_ = 4;
+    int filesPerFrame_ = 16;
     std::vector<std::shared_ptr<Load>> loads_;
 
     std::map<std::string, TexturePtr> textures_;
@@ -114,6 +121,12 @@ private:
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> byteArrays_;
     std::map<std::string, std::shared_ptr<Sound>> sounds_;
     std::map<std::string, BitmapFontPtr> fonts_;  // registered by this manager, by name
+
+    // What a look-up by name gives, for every texture and atlas region: built when textures
+    // or atlases come or go, so look-ups never walk the atlases.
+    std::unordered_map<std::string, TexturePtr> byName_;
+    std::map<std::string, TexturePtr> inNameOrder_;  // the same, for look-ups by prefix
+    std::uint64_t texturesRevision_ = 0;
 };
 
 }  // namespace platform

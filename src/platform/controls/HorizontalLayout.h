@@ -9,7 +9,7 @@ namespace platform {
 class HorizontalLayout : public Layout {
 public:
     VAlign verticalAlign() const { return verticalAlign_; }
-    void setVerticalAlign(VAlign align) { verticalAlign_ = align; }
+    void setVerticalAlign(VAlign align) { DrawRevision::assign(verticalAlign_, align); }
 
     ContentSize arrange(const std::vector<DisplayObjectPtr>& items, double viewWidth, double viewHeight) override;
 

@@ -27,11 +27,11 @@ public:
     virtual ~Layout() = default;
 
     double padding() const { return padding_; }
-    void setPadding(double padding) { padding_ = padding; }  // on all four sides
+    void setPadding(double padding) { DrawRevision::assign(padding_, padding); }  // on all four sides
     double gap() const { return gap_; }
-    void setGap(double gap) { gap_ = gap; }
+    void setGap(double gap) { DrawRevision::assign(gap_, gap); }
     bool useVirtualLayout() const { return virtual_; }
-    void setUseVirtualLayout(bool useVirtual) { virtual_ = useVirtual; }
+    void setUseVirtualLayout(bool useVirtual) { DrawRevision::assign(virtual_, useVirtual); }
 
     // Places the items in a view of viewWidth x viewHeight; returns the size of the content.
     virtual ContentSize arrange(const std::vector<DisplayObjectPtr>& items, double viewWidth, double viewHeight) = 0;

@@ -59,7 +59,10 @@ public:
     DisplayObjectContainer& content();
     const std::shared_ptr<Layout>& layout() const { return layout_; }
     void setLayout(std::shared_ptr<Layout> layout);
-    void invalidate() { layoutValid_ = false; }
+    void invalidate() {
+        layoutValid_ = false;
+        DrawRevision::bump();
+    }
     void validate();  // lays the content out now when something changed
     // The content's size as of the last layout.
     double contentWidth() const { return contentSize_.width; }

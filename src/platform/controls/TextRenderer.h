@@ -34,7 +34,7 @@ public:
     TextFormat textFormat() const;
     void setTextFormat(const TextFormat& format);
     TextureSmoothing smoothing() const { return smoothing_; }
-    void setSmoothing(TextureSmoothing smoothing) { smoothing_ = smoothing; }
+    void setSmoothing(TextureSmoothing smoothing) { DrawRevision::assign(smoothing_, smoothing); }
 
     // ---- the default renderer ----------------------------------------------------------------
     // Replaces the process-wide factory; an empty one brings back the kit's own default, a

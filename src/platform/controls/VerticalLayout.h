@@ -8,7 +8,7 @@ namespace platform {
 class VerticalLayout : public Layout {
 public:
     HAlign horizontalAlign() const { return horizontalAlign_; }
-    void setHorizontalAlign(HAlign align) { horizontalAlign_ = align; }
+    void setHorizontalAlign(HAlign align) { DrawRevision::assign(horizontalAlign_, align); }
 
     ContentSize arrange(const std::vector<DisplayObjectPtr>& items, double viewWidth, double viewHeight) override;
 

@@ -15,14 +15,16 @@ void DisplayObject::setWidth(double w) {
     double sx = scaleX_;
     scaleX_ = 1;
     double natural = width();
-    scaleX_ = natural != 0 ? w / natural : sx;
+    scaleX_ = sx;
+    setScaleX(natural != 0 ? w / natural : sx);
 }
 
 void DisplayObject::setHeight(double h) {
     double sy = scaleY_;
     scaleY_ = 1;
     double natural = height();
-    scaleY_ = natural != 0 ? h / natural : sy;
+    scaleY_ = sy;
+    setScaleY(natural != 0 ? h / natural : sy);
 }
 
 Stage* DisplayObject::stage() const {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/display/BlendMode.h"
+#include "platform/display/DrawRevision.h"
 #include "platform/display/EventDispatcher.h"
 
 namespace platform {
@@ -29,16 +30,16 @@ public:
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
     double rotation() const { return rotation_; }  // radians, clockwise on screen
-    void setX(double v) { x_ = v; }
-    void setY(double v) { y_ = v; }
-    void setPivotX(double v) { pivotX_ = v; }
-    void setPivotY(double v) { pivotY_ = v; }
-    void setScaleX(double v) { scaleX_ = v; }
-    void setScaleY(double v) { scaleY_ = v; }
-    void setRotation(double radians) { rotation_ = radians; }
-    void setPosition(double x, double y) { x_ = x; y_ = y; }  // no rounding
-    void setScale(double s) { scaleX_ = scaleY_ = s; }
-    void alignPivot() { auto b = getBounds(this); pivotX_ = b.x + b.width / 2; pivotY_ = b.y + b.height / 2; }
+    void setX(double v) { DrawRevision::assign(x_, v); }
+    void setY(double v) { DrawRevision::assign(y_, v); }
+    void setPivotX(double v) { DrawRevision::assign(pivotX_, v); }
+    void setPivotY(double v) { DrawRevision::assign(pivotY_, v); }
+    void setScaleX(double v) { DrawRevision::assign(scaleX_, v); }
+    void setScaleY(double v) { DrawRevision::assign(scaleY_, v); }
+    void setRotation(double radians) { DrawRevision::assign(rotation_, radians); }
+    void setPosition(double x, double y) { setX(x); setY(y); }  // no rounding
+    void setScale(double s) { setScaleX(s); setScaleY(s); }
+    void alignPivot() { auto b = getBounds(this); setPivotX(b.x + b.width / 2); setPivotY(b.y + b.height / 2); }
 
     // Size in the parent's space; setting it scales the object.
     double width() const { return getBounds(parentSpace()).width; }
@@ -48,13 +49,13 @@ public:
 
     // ---- appearance and input ----------------------------------------------------------------
     double alpha() const { return alpha_; }
-    void setAlpha(double a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
+    void setAlpha(double a) { DrawRevision::assign(alpha_, a < 0 ? 0 : (a > 1 ? 1 : a)); }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { DrawRevision::assign(visible_, v); }
     bool touchable() const { return touchable_; }
     void setTouchable(bool t) { touchable_ = t; }
     BlendMode blendMode() const { return blendMode_; }
-    void setBlendMode(BlendMode m) { blendMode_ = m; }
+    void setBlendMode(BlendMode m) { DrawRevision::assign(blendMode_, m); }
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 

@@ -14,6 +14,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
+    DrawRevision::bump();
     if (!child) throw std::invalid_argument("addChildAt: child is null");
     if (child.get() == this || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
                                 static_cast<DisplayObjectContainer*>(child.get())->contains(this)))
@@ -52,6 +53,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child, bool 
 }
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
+    DrawRevision::bump();
     if (index < 0 || index >= numChildren()) throw std::out_of_range("removeChildAt: invalid child index");
     DisplayObjectPtr child = children_[index];
     child->dispatchEventWith(Event::REMOVED, true);
@@ -73,6 +75,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
 }
 
 void DisplayObjectContainer::removeChildren(int begin, int end, bool dispose) {
+    DrawRevision::bump();
     if (end < 0 || end >= numChildren()) end = numChildren() - 1;
     for (int i = begin; i <= end && begin < numChildren(); ++i) removeChildAt(begin, dispose);
 }
@@ -97,6 +100,7 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    DrawRevision::bump();
     int old = getChildIndex(child);
     if (old < 0) throw std::invalid_argument("setChildIndex: not a child");
     if (index < 0 || index >= numChildren()) throw std::out_of_range("setChildIndex: invalid child index");
@@ -112,12 +116,14 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 }
 
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
+    DrawRevision::bump();
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren())
         throw std::out_of_range("swapChildrenAt: invalid child index");
     std::swap(children_[a], children_[b]);
 }
 
 void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& before) {
+    DrawRevision::bump();
     std::stable_sort(children_.begin(), children_.end(), [&](auto& l, auto& r) { return before(*l, *r); });
 }
 

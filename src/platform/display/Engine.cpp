@@ -4,6 +4,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
+#include "platform/display/DrawRevision.h"
 #include "platform/render/RenderBackend.h"
 
 namespace platform {
@@ -70,7 +71,10 @@ void Engine::nextFrame(double seconds) {
     if (!started_) return;
     if (!contextReady_) createContext();
     advanceTime(seconds);
+    drewLastFrame_ = drawnRevision_ != DrawRevision::current();
+    if (!drewLastFrame_) return;
     render();
+    drawnRevision_ = DrawRevision::current();
 }
 
 void Engine::advanceTime(double seconds) {

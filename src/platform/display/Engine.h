@@ -5,7 +5,9 @@
 // Like a GPU engine it "creates its context" on its first frame after start: it raises
 // CONTEXT_CREATED (with the driver text as data), then constructs the root from the factory
 // and puts it on the stage. While stopped it neither advances its clocks nor draws.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -61,10 +63,13 @@ public:
     // Input in native pixels (mapped to stage coordinates through the viewport).
     void handleTouch(int id, TouchPhase phase, double nativeX, double nativeY);
 
-    // One frame: input, the shared clock, enter-frame, then drawing.
+    // One frame: input, the shared clock, enter-frame, then drawing, when anything that
+    // could be drawn changed since the frame drawn last (or redraw() asked for one).
     void nextFrame(double seconds);
     void advanceTime(double seconds);
-    void render();
+    void render();                 // draws now, changed or not
+    void redraw() { drawnRevision_.reset(); }   // the next frame draws (the window was exposed, resized)
+    bool drewLastFrame() const { return drewLastFrame_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
 
 private:
@@ -82,6 +87,8 @@ private:
     double frameRate_ = 60;
     bool started_ = false, contextReady_ = false;
     int lastDrawCalls_ = 0;
+    std::optional<std::uint64_t> drawnRevision_;   // the change count of the frame drawn last
+    bool drewLastFrame_ = false;
 };
 
 }  // namespace platform

@@ -17,11 +17,15 @@ Image::Image(TexturePtr texture) : Quad(0, 0), texture_(required(texture)) {
     setLocalSize(texture_->width(), texture_->height());
 }
 
-void Image::setTexture(TexturePtr texture) { texture_ = required(texture); }
+void Image::setTexture(TexturePtr texture) {
+    texture_ = required(texture);
+    DrawRevision::bump();
+}
 
 void Image::readjustSize() { setLocalSize(texture_->width(), texture_->height()); }
 
 void Image::setTexCoords(int vertexIndex, double u, double v) {
+    DrawRevision::bump();
     Vertex& corner = vertex(vertexIndex);
     corner.u = static_cast<float>(u);
     corner.v = static_cast<float>(v);

@@ -25,7 +25,7 @@ public:
 
     // Filtering is the renderer's; the flag is kept for code that sets it.
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool smoothing) { smoothing_ = smoothing; }
+    void setSmoothing(bool smoothing) { DrawRevision::assign(smoothing_, smoothing); }
 
     void render(Painter& painter) override;
 

@@ -15,6 +15,7 @@ Quad::Quad(double width, double height, std::uint32_t color) {
 }
 
 void Quad::setLocalSize(double width, double height) {
+    DrawRevision::bump();
     auto w = static_cast<float>(width), h = static_cast<float>(height);
     vertices_[0].x = 0;
     vertices_[0].y = 0;
@@ -34,6 +35,7 @@ Vertex& Quad::vertex(int vertexIndex) {
 const Vertex& Quad::vertex(int vertexIndex) const { return const_cast<Quad*>(this)->vertex(vertexIndex); }
 
 void Quad::setColor(std::uint32_t color) {
+    DrawRevision::bump();
     for (int i = 0; i < 4; ++i) setVertexColor(i, color);
 }
 
@@ -43,6 +45,7 @@ std::uint32_t Quad::vertexColor(int vertexIndex) const {
 }
 
 void Quad::setVertexColor(int vertexIndex, std::uint32_t color) {
+    DrawRevision::bump();
     Vertex& v = vertex(vertexIndex);
     v.r = static_cast<std::uint8_t>(color >> 16);
     v.g = static_cast<std::uint8_t>(color >> 8);

@@ -13,6 +13,7 @@ void QuadBatch::addImage(const Image& image, const std::optional<Matrix>& matrix
 }
 
 void QuadBatch::add(const Quad& quad, TexturePtr texture, const std::optional<Matrix>& matrix, double alpha) {
+    DrawRevision::bump();
     const Matrix m = matrix ? *matrix : quad.transformationMatrix();
     const double a = std::clamp(alpha * quad.alpha(), 0.0, 1.0);
     Entry& e = entries_.emplace_back();
@@ -40,9 +41,13 @@ void QuadBatch::addQuadBatch(const QuadBatch& batch, const Matrix& matrix, doubl
             v.a = static_cast<std::uint8_t>(v.a * a + 0.5);
         }
     }
+    DrawRevision::bump();
 }
 
-void QuadBatch::reset() { entries_.clear(); }
+void QuadBatch::reset() {
+    entries_.clear();
+    DrawRevision::bump();
+}
 
 Rectangle QuadBatch::getBounds(const DisplayObject* targetSpace) const {
     if (entries_.empty()) return DisplayObject::getBounds(targetSpace);

@@ -70,6 +70,7 @@ RenderTexturePtr RenderTexture::create(int width, int height) {
 
 void RenderTexture::draw(DisplayObject& object, const std::optional<Matrix>& matrix, double alpha,
                          BlendMode blendMode) {
+    DrawRevision::bump();
     if (isDisposed() || !object.visible()) return;
     const double drawAlpha = std::clamp(alpha, 0.0, 1.0) * object.alpha();
     if (drawAlpha <= 0) return;
@@ -135,6 +136,7 @@ void RenderTexture::draw(DisplayObject& object, const std::optional<Matrix>& mat
 }
 
 void RenderTexture::clear() {
+    DrawRevision::bump();
     if (isDisposed()) return;
     std::fill(pixels_.rgba.begin(), pixels_.rgba.end(), 0);
     if (auto backend = liveBackend()) backend->updateTexture(backendId(), pixels_);

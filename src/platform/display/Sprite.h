@@ -16,7 +16,7 @@ public:
     ~Sprite() override;
 
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rectangle> r) { clipRect_ = r; }
+    void setClipRect(std::optional<Rectangle> r) { DrawRevision::assign(clipRect_, r); }
 
     // Copies the visible quads, images and batches below into one batch (a flattened sprite
     // below gives its own) and draws only that until unflatten(): changes below stay unseen

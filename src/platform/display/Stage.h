@@ -13,10 +13,10 @@ public:
 
     double stageWidth() const { return stageWidth_; }
     double stageHeight() const { return stageHeight_; }
-    void setStageWidth(double w) { stageWidth_ = w; }
-    void setStageHeight(double h) { stageHeight_ = h; }
+    void setStageWidth(double w) { DrawRevision::assign(stageWidth_, w); }
+    void setStageHeight(double h) { DrawRevision::assign(stageHeight_, h); }
     std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t c) { color_ = c; }
+    void setColor(std::uint32_t c) { DrawRevision::assign(color_, c); }
 
     // The layout mode. Setting a different mode delivers ViewModeEvent to every listening
     // object on the stage, parents first, before returning; setting the same one does nothing.

@@ -43,7 +43,7 @@ public:
     double fontSize() const { return fontSize_; }
     void setFontSize(double size);
     std::uint32_t color() const { return color_; }       // 0xRRGGBB tint
-    void setColor(std::uint32_t color) { color_ = color; }
+    void setColor(std::uint32_t color) { DrawRevision::assign(color_, color); }
     HAlign hAlign() const { return hAlign_; }
     void setHAlign(HAlign align);
     VAlign vAlign() const { return vAlign_; }
@@ -72,7 +72,10 @@ public:
 
 private:
     Rectangle box() const;
-    void invalidate() { layoutValid_ = false; }
+    void invalidate() {
+        layoutValid_ = false;
+        DrawRevision::bump();
+    }
 
     std::string text_, fontName_;
     double fontSize_;

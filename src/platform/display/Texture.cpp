@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/PlatformLog.h"
+#include "platform/display/DrawRevision.h"
 
 namespace platform {
 
@@ -84,6 +85,7 @@ Texture::~Texture() {
 }
 
 void Texture::dispose() {
+    DrawRevision::bump();
     if (!isRoot() || id_ == RenderBackend::kNoTexture) return;
     if (auto backend = backend_.lock()) backend->destroyTexture(id_);
     id_ = RenderBackend::kNoTexture;

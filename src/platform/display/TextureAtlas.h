@@ -24,6 +24,7 @@ public:
     // The textures (or names) whose names begin with `prefix`, in name order.
     std::vector<TexturePtr> getTextures(const std::string& prefix = "") const;
     std::vector<std::string> getNames(const std::string& prefix = "") const;
+    const std::map<std::string, TexturePtr>& regions() const { return regions_; }
 
 private:
     void parse(const std::string& xml);

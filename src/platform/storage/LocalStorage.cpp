@@ -19,12 +19,27 @@ constexpr const char* kSetup =
     "  name TEXT NOT NULL,"
     "  body TEXT NOT NULL,"
     "  PRIMARY KEY (local_path, name)"
+    ") WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS list_rows ("
+    "  local_path TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  list TEXT NOT NULL,"
+    "  row INTEGER NOT NULL,"
+    "  element TEXT NOT NULL,"
+    "  PRIMARY KEY (local_path, name, list, row)"
     ") WITHOUT ROWID;";
 constexpr const char* kSelect = "SELECT body FROM records WHERE local_path = ?1 AND name = ?2";
 constexpr const char* kUpsert =
     "INSERT INTO records (local_path, name, body) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (local_path, name) DO UPDATE SET body = excluded.body";
 constexpr const char* kErase = "DELETE FROM records WHERE local_path = ?1 AND name = ?2";
+constexpr const char* kSelectRows =
+    "SELECT list, row, element FROM list_rows WHERE local_path = ?1 AND name = ?2 ORDER BY list, row";
+constexpr const char* kInsertRow =
+    "INSERT OR REPLACE INTO list_rows (local_path, name, list, row, element) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kEraseRow =
+    "DELETE FROM list_rows WHERE local_path = ?1 AND name = ?2 AND list = ?3 AND row = ?4";
+constexpr const char* kEraseRows = "DELETE FROM list_rows WHERE local_path = ?1 AND name = ?2";
 
 bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
@@ -83,7 +98,11 @@ bool LocalStorage::ensureOpen() {
     if (sqlite3_exec(db_, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kSelectRows, -1, &selectRows_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kInsertRow, -1, &insertRow_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kEraseRow, -1, &eraseRow_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kEraseRows, -1, &eraseRows_, nullptr) != SQLITE_OK) {
         PlatformLog::error("Local storage " + file + " cannot be prepared: " + sqlite3_errmsg(db_));
         close();
         return false;
@@ -93,7 +112,7 @@ bool LocalStorage::ensureOpen() {
 }
 
 void LocalStorage::close() {
-    for (sqlite3_stmt** s : {&select_, &upsert_, &erase_}) {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &erase_, &selectRows_, &insertRow_, &eraseRow_, &eraseRows_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -114,6 +133,21 @@ std::shared_ptr<StorageRecord> LocalStorage::open(const std::string& name, const
             PlatformLog::warning("Storage record \"" + name + "\" is unreadable; it opens empty");
     }
     auto record = std::make_shared<StorageRecord>(name, localPath, std::move(data));
+    // The lists kept element by element go back into their places, in order.
+    for (auto& row : readListRows(localPath, name)) {
+        nlohmann::json element = nlohmann::json::parse(row.element, nullptr, /*allow_exceptions=*/false);
+        nlohmann::json* list = nullptr;
+        try {
+            list = record->listAt(StorageRecord::Pointer(row.list), true);
+        } catch (const nlohmann::json::exception&) {
+        }
+        if (!list || element.is_discarded()) {
+            PlatformLog::warning("Storage record \"" + name + "\" has an unreadable list element; it is left out");
+            continue;
+        }
+        list->push_back(std::move(element));
+        record->rowLists_[row.list].rows.push_back(row.row);
+    }
     records_.emplace(key, record);
     return record;
 }
@@ -137,28 +171,96 @@ std::optional<std::string> LocalStorage::readBody(const std::string& localPath, 
     return std::nullopt;
 }
 
-bool LocalStorage::writeBody(const std::string& localPath, const std::string& name, const std::string& body) {
+std::vector<LocalStorage::ListRow> LocalStorage::readListRows(const std::string& localPath, const std::string& name) {
+    std::vector<ListRow> rows;
+    if (!ensureOpen()) return rows;
+    KeyedStatement q(selectRows_, localPath, name);
+    if (!q.ok()) return rows;
+    int rc;
+    while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), column));
+            return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(q.get(), column))) : std::string();
+        };
+        rows.push_back({text(0), sqlite3_column_int64(q.get(), 1), text(2)});
+    }
+    if (rc != SQLITE_DONE)
+        PlatformLog::warning("Storage record \"" + name + "\" cannot be read whole: " + sqlite3_errmsg(db_));
+    return rows;
+}
+
+bool LocalStorage::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool LocalStorage::fail(const std::string& name, const char* what) {
+    PlatformLog::warning("Storage record \"" + name + "\" " + what + ": " + sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    return false;
+}
+
+bool LocalStorage::runKeyed(sqlite3_stmt* statement, const std::string& localPath, const std::string& name) {
+    KeyedStatement q(statement, localPath, name);
+    return q.ok() && sqlite3_step(q.get()) == SQLITE_DONE;
+}
+
+bool LocalStorage::runUpsert(const std::string& localPath, const std::string& name, const std::string& body) {
+    KeyedStatement q(upsert_, localPath, name);
+    return q.ok() && bindText(q.get(), 3, body) && sqlite3_step(q.get()) == SQLITE_DONE;
+}
+
+bool LocalStorage::runInsertRow(const std::string& localPath, const std::string& name, const std::string& list,
+                                std::int64_t row, const std::string& element) {
+    KeyedStatement q(insertRow_, localPath, name);
+    return q.ok() && bindText(q.get(), 3, list) && sqlite3_bind_int64(q.get(), 4, row) == SQLITE_OK &&
+           bindText(q.get(), 5, element) && sqlite3_step(q.get()) == SQLITE_DONE;
+}
+
+bool LocalStorage::writeRecord(const std::string& localPath, const std::string& name, const std::string& body,
+                               const std::vector<ListRows>& lists) {
+    if (!ensureOpen()) {
+        PlatformLog::warning("Storage record \"" + name + "\" not written: local storage unavailable");
+        return false;
+    }
+    if (!exec("BEGIN IMMEDIATE") || !runUpsert(localPath, name, body) || !runKeyed(eraseRows_, localPath, name))
+        return fail(name, "not written");
+    for (const auto& list : lists) {
+        for (std::size_t i = 0; i < list.elements.size(); ++i) {
+            if (!runInsertRow(localPath, name, list.list, static_cast<std::int64_t>(i), list.elements[i]))
+                return fail(name, "not written");
+        }
+    }
+    return exec("COMMIT") || fail(name, "not written");
+}
+
+bool LocalStorage::insertListRow(const std::string& localPath, const std::string& name, const std::string& list,
+                                 std::int64_t row, const std::string& element) {
     if (!ensureOpen()) {
         PlatformLog::warning("Storage record \"" + name + "\" not written: local storage unavailable");
         return false;
     }
     // One statement in autocommit mode: one durable transaction.
-    KeyedStatement q(upsert_, localPath, name);
-    if (!q.ok() || !bindText(q.get(), 3, body) || sqlite3_step(q.get()) != SQLITE_DONE) {
-        PlatformLog::warning("Storage record \"" + name + "\" not written: " + sqlite3_errmsg(db_));
-        return false;
-    }
-    return true;
+    return runInsertRow(localPath, name, list, row, element) || fail(name, "not written");
 }
 
-bool LocalStorage::eraseBody(const std::string& localPath, const std::string& name) {
+bool LocalStorage::eraseListRows(const std::string& localPath, const std::string& name, const std::string& list,
+                                 const std::vector<std::int64_t>& rows) {
     if (!ensureOpen()) return false;
-    KeyedStatement q(erase_, localPath, name);
-    if (!q.ok() || sqlite3_step(q.get()) != SQLITE_DONE) {
-        PlatformLog::warning("Storage record \"" + name + "\" not deleted: " + sqlite3_errmsg(db_));
-        return false;
+    if (!exec("BEGIN IMMEDIATE")) return fail(name, "not written");
+    auto erase = [&](std::int64_t row) {
+        KeyedStatement q(eraseRow_, localPath, name);
+        return q.ok() && bindText(q.get(), 3, list) && sqlite3_bind_int64(q.get(), 4, row) == SQLITE_OK &&
+               sqlite3_step(q.get()) == SQLITE_DONE;
+    };
+    for (std::int64_t row : rows) {
+        if (!erase(row)) return fail(name, "not written");
     }
-    return true;
+    return exec("COMMIT") || fail(name, "not written");
+}
+
+bool LocalStorage::eraseRecord(const std::string& localPath, const std::string& name) {
+    if (!ensureOpen()) return false;
+    if (!exec("BEGIN IMMEDIATE") || !runKeyed(erase_, localPath, name) || !runKeyed(eraseRows_, localPath, name))
+        return fail(name, "not deleted");
+    return exec("COMMIT") || fail(name, "not deleted");
 }
 
 }  // namespace platform

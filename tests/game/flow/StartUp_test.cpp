@@ -115,6 +115,25 @@ TEST_F(StartUpTest, ServerUpLoadsTheGroupsInOrderBehindTheLogoScreenAndShowsTheS
     saveScreenshot("splash.png");
 }
 
+TEST_F(StartUpTest, TheSplashAtRestDrawsNoFrames) {
+    serverUp();
+    replyPromo(nlohmann::json::array());
+    start();   // without a surface: whether a frame draws is decided all the same
+    ASSERT_TRUE(runUntil([&] { return splashUp(); }));
+    // Once its entrance has played, frames run the clocks and draw nothing.
+    auto& engine = starter->engine();
+    int frames = 0, idle = 0;
+    ASSERT_TRUE(runUntil([&] {
+        idle = engine.drewLastFrame() ? 0 : idle + 1;
+        return idle >= 30 || ++frames > 1200;
+    }));
+    EXPECT_EQ(idle, 30) << "still drawing after " << frames << " frames";
+    // A window that was covered draws again.
+    engine.redraw();
+    frame();
+    EXPECT_TRUE(engine.drewLastFrame());
+}
+
 TEST_F(StartUpTest, SecondStartIsReturning) {
     serverUp();
     replyPromo(nlohmann::json::array());

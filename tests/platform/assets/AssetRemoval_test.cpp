@@ -68,7 +68,9 @@ TEST_F(AssetRemovalTest, RemovingAnAtlasFreesItsTextureAndItsRegions) {
     ASSERT_NE(atlas, nullptr);
     auto image = atlas->texture();
     auto id = image->backendId();
+    const auto revision = assets->texturesRevision();
     assets->removeTextureAtlas("pop_0");
+    EXPECT_NE(assets->texturesRevision(), revision);  // what kept its look-ups looks again
 
     EXPECT_EQ(assets->getTextureAtlas("pop_0"), nullptr);
     EXPECT_EQ(assets->getTexture("pop_0"), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/display/TouchProcessor.h"
+#include "platform/display/Tween.h"
 #include "platform/display/ViewModeEvent.h"
 #include "support/HeadlessHarness.h"
 
@@ -76,6 +78,42 @@ TEST(Engine, HarnessDrawsTheStageColourEachFrame) {
     h.stage().setColor(0x336699);
     h.step();
     EXPECT_EQ(h.pixel(5, 5), 0x336699ffu);
+}
+
+TEST(Engine, FramesDrawOnlyWhenSomethingThatCouldBeDrawnChanged) {
+    platform::test::HeadlessHarness h(64, 32);
+    auto box = std::make_shared<Box>(8, 8);
+    h.stage().addChild(box);
+    h.step();
+    EXPECT_TRUE(h.engine().drewLastFrame());
+    int enterFrames = 0;
+    auto listener = box->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++enterFrames; });
+    h.step(3);
+    EXPECT_FALSE(h.engine().drewLastFrame());
+    EXPECT_EQ(enterFrames, 3);   // logic still runs every frame
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    };
+    auto other = std::make_shared<Box>(4, 4);
+    const Case cases[] = {
+        {"moved", [&] { box->setX(3); }, true},
+        {"moved to where it is", [&] { box->setX(3); }, false},
+        {"faded", [&] { box->setAlpha(0.5); }, true},
+        {"added", [&] { h.stage().addChild(other); }, true},
+        {"removed", [&] { other->removeFromParent(); }, true},
+        {"touchability only", [&] { box->setTouchable(false); }, false},
+        {"a tween running", [&] { h.juggler().tween(box, 1.0)->animate(Tween::Property::Y, 10); }, true},
+        {"asked to redraw", [&] { h.engine().redraw(); }, true},
+    };
+    for (const auto& c : cases) {
+        h.step(120);   // everything earlier has come to rest
+        c.change();
+        h.step();
+        EXPECT_EQ(h.engine().drewLastFrame(), c.draws) << c.what;
+    }
 }
 
 }  // namespace

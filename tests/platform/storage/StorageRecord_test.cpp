@@ -155,3 +155,81 @@ TEST_F(RecordTest, UnavailableStorageOpensEmptyAndFailsToFlushWithoutCrashing) {
 }
 
 }  // namespace
+
+namespace {
+
+using Pointer = StorageRecord::Pointer;
+
+// What one record holds in the database: its body and how many list rows it has.
+std::pair<std::string, int> stored(const std::string& name) {
+    auto body = LocalStorage::instance().readBody("/", name);
+    return {body.value_or(""), static_cast<int>(LocalStorage::instance().readListRows("/", name).size())};
+}
+
+TEST_F(RecordTest, AListKeptElementByElementWritesOnlyWhatChangesAndReadsBackWhole) {
+    auto record = StorageRecord::getLocal("bath_dump");
+    record->data()["other"] = "kept";
+    const Pointer queue = Pointer("/dump") / "uuid_4/2";   // a key with a slash in it
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(record->appendToList(queue, {{"id", i}}));
+    const auto [body, rows] = stored("bath_dump");
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(nlohmann::json::parse(body), (nlohmann::json{{"dump", {{"uuid_4/2", nlohmann::json::array()}}}, {"other", "kept"}}));
+
+    ASSERT_TRUE(record->eraseFromList(queue, {3, 0, 3, 99}));   // repeats and positions past the end count once or not
+    ASSERT_TRUE(record->appendToList(queue, {{"id", 5}}));
+    EXPECT_EQ(stored("bath_dump"), std::make_pair(body, 4));    // the body was not written again
+    const auto expected = nlohmann::json::array({{{"id", 1}}, {{"id", 2}}, {{"id", 4}}, {{"id", 5}}});
+    EXPECT_EQ(record->data().at(queue), expected);
+
+    restart();
+    auto again = StorageRecord::getLocal("bath_dump");
+    EXPECT_EQ(again->data().at(queue), expected);
+    EXPECT_EQ(again->data()["other"], "kept");
+    ASSERT_TRUE(again->appendToList(queue, {{"id", 6}}));   // goes on in step after the restart
+    restart();
+    EXPECT_EQ(StorageRecord::getLocal("bath_dump")->data().at(queue).back(), (nlohmann::json{{"id", 6}}));
+}
+
+TEST_F(RecordTest, AListStoredWholeByAnEarlierVersionLoadsAndThenGoesElementByElement) {
+    const nlohmann::json old = {{"dump", {{"uuid_42", {{{"id", "a"}}, {{"id", "b"}}}}, {"uuid_-7", {{{"id", "g"}}}}}}};
+    auto record = StorageRecord::getLocal("bath_dump");
+    record->data() = old;
+    ASSERT_TRUE(record->flush());
+    restart();
+
+    record = StorageRecord::getLocal("bath_dump");
+    EXPECT_EQ(record->data(), old);
+    ASSERT_TRUE(record->appendToList(Pointer("/dump/uuid_42"), {{"id", "c"}}));
+    EXPECT_EQ(stored("bath_dump").second, 3);   // the touched list moved to rows; the other stays in the body
+    ASSERT_TRUE(record->eraseFromList(Pointer("/dump/uuid_42"), {0}));
+    restart();
+    nlohmann::json expected = old;
+    expected["dump"]["uuid_42"] = {{{"id", "b"}}, {{"id", "c"}}};
+    EXPECT_EQ(StorageRecord::getLocal("bath_dump")->data(), expected);
+}
+
+TEST_F(RecordTest, AListChangedBehindTheRecordsBackIsWrittenWholeWithItsNextChange) {
+    auto record = StorageRecord::getLocal("bath_dump");
+    const Pointer queue("/dump/uuid_42");
+    ASSERT_TRUE(record->appendToList(queue, 1));
+    ASSERT_TRUE(record->appendToList(queue, 2));
+    record->data() = {{"dump", {{"uuid_42", {7, 8, 9}}}}};   // replaced wholesale
+    ASSERT_TRUE(record->eraseFromList(queue, {1}));
+    restart();
+    EXPECT_EQ(StorageRecord::getLocal("bath_dump")->data(), (nlohmann::json{{"dump", {{"uuid_42", {7, 9}}}}}));
+
+    // A flush of the whole record, and clear(), take the rows along.
+    record = StorageRecord::getLocal("bath_dump");
+    record->data()["dump"]["uuid_42"].push_back(10);
+    ASSERT_TRUE(record->flush());
+    restart();
+    record = StorageRecord::getLocal("bath_dump");
+    EXPECT_EQ(record->data().at(queue), (nlohmann::json{7, 9, 10}));
+    EXPECT_FALSE(record->appendToList(Pointer("/dump/uuid_42/0"), 1));   // not a list: left alone
+    record->clear();
+    restart();
+    EXPECT_EQ(stored("bath_dump"), std::make_pair(std::string(), 0));
+    EXPECT_TRUE(StorageRecord::getLocal("bath_dump")->data().empty());
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "game/GamePlay/Actions/ItemPoints.h"
 
+#include <map>
+
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/GamePlay/Elements/GridElement.h"
@@ -23,6 +25,24 @@ const char* ItemPoints::colourOf(int itemType) {
     }
 }
 
+// Points pop up over every removed item: each colour's digits are looked up once, and again
+// only when the loaded textures change.
+const std::array<platform::TexturePtr, 10>& ItemPoints::digitTextures(const std::string& colour) {
+    struct Digits {
+        std::uint64_t revision = 0;
+        std::array<platform::TexturePtr, 10> textures;
+    };
+    static std::map<std::string, Digits> cache;
+    auto& am = ResourceManager::am();
+    Digits& d = cache[colour];
+    if (d.revision != am.texturesRevision()) {
+        for (int i = 0; i < 10; ++i)
+            d.textures[i] = am.getTexture("gm/points_numbers/" + colour + "/" + std::to_string(i));
+        d.revision = am.texturesRevision();
+    }
+    return d.textures;
+}
+
 std::shared_ptr<ItemPoints> ItemPoints::create(GridElement* cell, int points) {
     if (!cell) return nullptr;
     auto effect = std::make_shared<ItemPoints>(cell, points);
@@ -37,8 +57,9 @@ ItemPoints::ItemPoints(GridElement* cell, int points) : _tergetCeil(cell) {
     _pointsContayner = std::make_shared<platform::QuadBatch>();
     const std::string digits = std::to_string(points);
     const double overlap = AppConfig::resourceSize().scaleFactorMultiplier(DIGIT_OVERLAP);
+    const auto& textures = digitTextures(colour);
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        auto texture = ResourceManager::am().getTexture("gm/points_numbers/" + colour + "/" + digits[i]);
+        const auto& texture = textures[static_cast<std::size_t>(digits[i] - '0')];
         if (!texture) continue;
         platform::Image digit(texture);
         digit.setX(static_cast<double>(i) * (digit.width() - overlap));

@@ -1,6 +1,7 @@
 #pragma once
 // The points scored over a cell: decimal digits in the colour of the cell's item, batched,
 // rising 25 board units and fading out over 1 s on the board's clock, then gone.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     GridElement* _tergetCeil;
     std::shared_ptr<platform::QuadBatch> _pointsContayner;
     std::string colour;  // the digits' colour name
+
+private:
+    static const std::array<platform::TexturePtr, 10>& digitTextures(const std::string& colour);
 };
 
 }  // namespace tozzle

@@ -66,6 +66,12 @@ platform::Juggler* sharedClock() {
 }  // namespace
 
 PanelControl::PanelControl() {
+    // The counters redraw at every count step: their digits are looked up once.
+    for (std::size_t d = 0; d < 10; ++d) {
+        counterDigits_[d] = texture("gm/num0/" + std::to_string(d));
+        scoreDigits_[d] = texture("com/num0/" + std::to_string(d), false);
+    }
+    counterInfinite_ = texture("gm/num0/infinite");
     _pannelJuggler = std::make_shared<platform::Juggler>();
     if (auto* clock = sharedClock()) clock->add(_pannelJuggler);
     _animContayner = std::make_shared<platform::Sprite>();
@@ -114,9 +120,10 @@ void PanelControl::drawCounter(platform::Sprite& counter, int value, bool infini
     counter.removeChildren(0, -1, true);
     counter.setPivotX(0);
     counter.setPivotY(0);
-    auto digit = [](int d) { return image("gm/num0/" + std::to_string(d)); };
+    auto picture = [](const platform::TexturePtr& t) { return t ? std::make_shared<platform::Image>(t) : nullptr; };
+    auto digit = [&](int d) { return picture(counterDigits_[static_cast<std::size_t>(d)]); };
     if (value > 99 && infinite) {
-        if (auto img = image("gm/num0/infinite")) counter.addChild(img);
+        if (auto img = picture(counterInfinite_)) counter.addChild(img);
     } else if (value >= 10) {
         value = std::min(value, 99);
         auto tens = digit(value / 10), units = digit(value % 10);
@@ -150,7 +157,7 @@ void PanelControl::drawScore() {
     _scoreTF->setPivotY(0);
     double x = 0;
     for (char c : std::to_string(std::max(_scoreShowValue, 0))) {
-        auto t = texture(std::string("com/num0/") + c, false);
+        const auto& t = scoreDigits_[static_cast<std::size_t>(c - '0')];
         if (!t) continue;  // a digit without a picture is left out
         auto img = std::make_shared<platform::Image>(t);
         img->setX(x);

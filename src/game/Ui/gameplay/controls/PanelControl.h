@@ -8,6 +8,7 @@
 // The intro, the star animations and their sparkles run on the panel's own clock; the count
 // steps are delayed calls on the shared clock, which dispose() cancels. The front layer
 // creates, scales, places and frees the panel; the board feeds it the model's values.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ private:
     std::vector<platform::DelayedCallHandle> steps_;               // count steps on the shared clock
     std::vector<std::weak_ptr<platform::IAnimatable>> intro_;      // the intro's tweens and calls
     double meterX_ = 0, meterY_ = 0;                               // the meter's laid-out place
+    std::array<platform::TexturePtr, 10> counterDigits_, scoreDigits_;
+    platform::TexturePtr counterInfinite_;
     bool landscape_ = false;
 };
 
