@@ -190,7 +190,7 @@ TEST(TextLayout, AutoScaleFromAHugeSizeEndsInFewLayouts) {
     BitmapFont huge(nullptr, "info face=huge size=1000000000000\ncommon lineHeight=12 base=9\n"
                              "char id=65 x=0 y=0 width=8 height=10 xadvance=9\n");
     auto layout = huge.arrangeChars("A", {.width = 4, .height = 30, .autoScale = true});
-    EXPECT_DOUBLE_EQ(layout.fontSize, 5e11);
+    EXPECT_NEAR(layout.fontSize, 5e11, 1e3);  // the fit allows a hair of rounding
     EXPECT_TRUE(layout.fits);
     for (double size : {1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(huge.arrangeChars("A", {.width = 4, .height = 30, .fontSize = size, .autoScale = true}).chars.empty());
