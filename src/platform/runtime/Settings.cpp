@@ -1,5 +1,6 @@
 #include "platform/runtime/Settings.h"
 
+#include "platform/core/BoundedInput.h"
 #include "platform/core/PlatformLog.h"
 #include "platform/runtime/AppDirectory.h"
 #include "platform/runtime/Runtime.h"
@@ -178,7 +179,7 @@ Settings Settings::loadFile(const std::filesystem::path& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json root = BoundedInput::parseJson(text.str());
     if (root.is_discarded()) {
         PlatformLog::warning("Settings " + source + " is not valid JSON; using defaults");
         return settings;

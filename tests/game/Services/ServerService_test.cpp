@@ -31,6 +31,13 @@ struct Outcome {
     bool ended() const { return results + errors > 0; }
 };
 
+std::string deepXml(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<p>";
+    for (int i = 0; i < depth; ++i) text += "</p>";
+    return text;
+}
+
 struct ServerServiceTest : test::ServicesTest {
     Outcome call(const std::string& method, const std::string& resource, const std::string& userId = "",
                  const json& params = nullptr, const std::string& format = "") {
@@ -137,6 +144,8 @@ TEST_F(ServerServiceTest, EveryFailureReachesTheErrorHandlerOnce) {
         {"broken JSON", GameReply::text("{\"properties\": [", "application/json")},
         {"broken XML", GameReply::text("<products><p></products>", "application/xml")},
         {"blank before XML", GameReply::text(" <products/>", "application/xml")},
+        {"JSON nested beyond any reply", GameReply::text(std::string(100000, '[') + std::string(100000, ']'), "application/json")},
+        {"XML nested beyond any reply", GameReply::text("<products>" + deepXml(100000) + "</products>", "application/xml")},
         {"dropped connection", GameReply::dropped()},
         {"no answer", GameReply::never()},
     };

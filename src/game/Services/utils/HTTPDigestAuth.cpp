@@ -11,6 +11,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Services/utils/UrlEncoding.h"
 #include "game/com/Log.h"
+#include "platform/core/BoundedInput.h"
 #include "platform/core/Crypto.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Settings.h"
@@ -266,9 +267,10 @@ void HTTPDigestAuth::complete(const std::string& body) {
     std::optional<ServerReply> reply;
     if (!body.empty() && body.front() == '<') {
         auto doc = std::make_shared<pugi::xml_document>();
-        if (doc->load_buffer(body.data(), body.size())) reply.emplace(std::shared_ptr<const pugi::xml_document>(doc));
+        if (platform::BoundedInput::parseXml(*doc, body, pugi::parse_default))
+            reply.emplace(std::shared_ptr<const pugi::xml_document>(doc));
     } else {
-        nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+        nlohmann::json json = platform::BoundedInput::parseJson(body);
         if (!json.is_discarded()) reply.emplace(std::move(json));
     }
     if (!reply) {
