@@ -41,6 +41,45 @@ bool BoundedInput::parseXml(pugi::xml_document& doc, std::string_view text, unsi
     return true;
 }
 
+namespace {
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, std::size_t length) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < length; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> BoundedInput::declaredPixels(std::string_view bytes) {
+    // PNG: the signature, then the IHDR chunk with width and height.
+    if (bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8))) {
+        if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+        return std::uint64_t{bigEndian(bytes, 16, 4)} * bigEndian(bytes, 20, 4);
+    }
+    // JPEG: segments after the start marker up to a start-of-frame, which holds the size.
+    if (bytes.starts_with("\xFF\xD8")) {
+        std::size_t at = 2;
+        while (at + 4 <= bytes.size()) {
+            if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
+            const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+            if (marker == 0xFF) {  // fill byte
+                ++at;
+                continue;
+            }
+            const std::uint32_t length = bigEndian(bytes, at + 2, 2);
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > bytes.size()) return std::nullopt;
+                return std::uint64_t{bigEndian(bytes, at + 5, 2)} * bigEndian(bytes, at + 7, 2);
+            }
+            if (length < 2) return std::nullopt;
+            at += 2 + length;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string BoundedInput::quote(std::string_view text) {
     if (text.size() <= kMaxQuoted) return std::string(text);
     std::size_t end = kMaxQuoted;

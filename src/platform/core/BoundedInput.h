@@ -3,6 +3,8 @@
 // before the input is used: how deep a document may nest, how large a body or a picture may
 // be, and how much of it a line of the log may quote.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@ public:
     static nlohmann::json parseJson(std::string_view text);
     // The XML text in `doc`, false when it is not XML or nests deeper than kMaxDepth.
     static bool parseXml(pugi::xml_document& doc, std::string_view text, unsigned options);
+    // The width times the height that a PNG or JPEG header declares, read before anything
+    // is decoded; none for other bytes or a header cut short.
+    static std::optional<std::uint64_t> declaredPixels(std::string_view bytes);
     // At most kMaxQuoted bytes of `text`, cut at a character boundary and marked when cut.
     static std::string quote(std::string_view text);
 };

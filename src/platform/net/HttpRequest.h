@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/BoundedInput.h"
 #include "platform/net/HttpHeaders.h"
 
 namespace platform {
@@ -56,6 +57,8 @@ struct HttpRequest {
     // Follow up to 5 redirects (http and https only). Off by default because the header
     // fields go along to wherever the redirect points, tokens included.
     bool followRedirects = false;
+    // A reply body longer than this is dropped as it arrives and the request fails.
+    std::size_t maxBodyBytes = BoundedInput::kMaxBodyBytes;
 
     static const char* methodName(Method method);
 };

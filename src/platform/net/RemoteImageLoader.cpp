@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/core/BoundedInput.h"
 #include "platform/core/PlatformLog.h"
 
 namespace platform {
@@ -34,6 +35,10 @@ std::optional<Bitmap> RemoteImageLoader::decode(std::string_view bytes, Failure*
     const Format format = sniff(bytes);
     if (format == Format::None) return fail(why, Kind::NotAnImage, "neither PNG nor JPEG");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(why, Kind::Undecodable, "image too large");
+    // A picture far larger than any avatar would fill memory as it is decoded.
+    const auto pixels = BoundedInput::declaredPixels(bytes);
+    if (!pixels) return fail(why, Kind::Undecodable, "no readable image header");
+    if (*pixels > BoundedInput::kMaxImagePixels) return fail(why, Kind::Undecodable, "image has too many pixels");
 
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return fail(why, Kind::Undecodable, SDL_GetError());
