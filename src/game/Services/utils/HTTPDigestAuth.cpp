@@ -13,6 +13,7 @@
 #include "game/com/Log.h"
 #include "platform/core/BoundedInput.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/MainQueue.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Settings.h"
 
@@ -159,6 +160,16 @@ std::string HTTPDigestAuth::formBody() const {
 }
 
 void HTTPDigestAuth::load() {
+    try {
+        send();
+    } catch (const std::exception& e) {
+        Log::error(Log::DEFAULT, "Server request could not be sent: ", wireMethod(), " ", forLog(url), ": ", e.what());
+        auto self = shared_from_this();
+        platform::MainQueue::instance().post([self] { self->fail(); });
+    }
+}
+
+void HTTPDigestAuth::send() {
     using Method = platform::HttpRequest::Method;
     const std::string wire = wireMethod();
     Method m = Method::Get;
@@ -240,12 +251,7 @@ void HTTPDigestAuth::onResponse(const platform::HttpResponse& response) {
         s.challenge = challenge;
         s.nonceCount = 0;
         resent_ = true;
-        try {
-            load();
-        } catch (const std::exception& e) {  // no secure random bytes for the client nonce
-            Log::error(Log::DEFAULT, "Server request could not be sent again: ", forLog(url), ": ", e.what());
-            fail();
-        }
+        load();
         return;
     }
     if (response.status != 200) {
