@@ -348,8 +348,8 @@ void ProductService::purchaseItem(const std::string& prodId, const std::string& 
         return;
     }
 
-    // The purchase is queued for the player it is charged to and credited to.
-    BatchRequestService::getInstance().buyProduct(prodId, discId, price->currency, profile);
+    // The purchase goes to the server for the current player, whoever it is charged to.
+    BatchRequestService::getInstance().buyProduct(prodId, discId, price->currency, nullptr);
     if (coins)
         profile->setIngameCoins(profile->ingameCoins() - static_cast<double>(cost));
     else
