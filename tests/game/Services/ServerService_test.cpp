@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ServicesTestKit.h"
+#include "game/Common/Configs/AppConfig.h"
 #include "game/com/Log.h"
 
 using namespace tozzle;
@@ -162,6 +163,20 @@ TEST_F(ServerServiceTest, ARefusedConnectionReachesTheErrorHandlerOnce) {
     Outcome out = call("get", ServerService::GET_CONFIG);
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, 0);
+}
+
+TEST_F(ServerServiceTest, TheVersionPathComesFromTheSettings) {
+    GameServer other(GameServer::DEFAULT_PASSWORD, "v0.4/");
+    other.start();
+    other.useInGame();
+    test::resetPlayerDataServices();
+    EXPECT_EQ(AppConfig::restVersion(), "v0.4/");
+    other.reply("GET", "config", GameReply::properties(json::object()));
+    Outcome out;
+    ServerService::getInstance().get(ServerService::GET_CONFIG, out.onResult(), out.onError());
+    ASSERT_TRUE(pumpUntil([&] { return out.ended(); }));
+    EXPECT_EQ(out.results, 1);
+    EXPECT_EQ(other.requests("GET", "config").size(), 2u);  // challenged, then sent again
 }
 
 TEST_F(ServerServiceTest, RepliesParseAsXmlWhenTheyBeginWithAnAngleBracketElseAsJson) {
