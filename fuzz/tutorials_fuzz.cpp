@@ -1,0 +1,22 @@
+// A tutorials file loaded as the game loads it, and the steps a level may name.
+#include "FuzzEnvironment.h"
+#include "game/Common/Tutorials/TurorialControl.h"
+
+namespace {
+
+int run(const std::uint8_t* data, std::size_t size) {
+    tozzle::fuzz::setUp();
+    if (!tozzle::fuzz::loadAsset("tutorial_XML", "xml", tozzle::fuzz::text(data, size))) return 0;
+    for (int id = -1; id <= 40; ++id) {
+        if (!tozzle::TurorialControl::hasStep(id)) continue;
+        (void)tozzle::TurorialControl::isAreaStep(id);
+        auto step = std::make_shared<tozzle::TurorialControl>(id);
+        (void)step->shows();
+        step->dispose();
+    }
+    return 0;
+}
+
+const tozzle::fuzz::Register target("tutorials", run);
+
+}  // namespace
