@@ -150,10 +150,14 @@ TEST_F(EndTest, ATouchDuringTheDemonstrationEndsItsMarksUntilTheNextLoop) {
     EXPECT_FALSE(step->_selectedFirst);
     harness->touch(0, platform::TouchPhase::Ended, p.x, p.y);
     const std::size_t marked = step->_forRemove.size();
-    // The rest of this loop marks nothing; the next loop marks from its first cell.
-    ASSERT_TRUE(until([&] { return step->_selectedFirst; }, 5));
-    EXPECT_LE(step->_forRemove.size(), 1u);
-    EXPECT_LE(marked, 3u);
+    // The rest of this loop marks nothing; the next loop marks again from its first cell.
+    std::size_t most = marked;
+    ASSERT_TRUE(until([&] {
+        if (!step->_selectedFirst) most = std::max(most, step->_forRemove.size());
+        return step->_selectedFirst;
+    }, 5));
+    EXPECT_EQ(most, marked);
+    EXPECT_EQ(step->_forRemove.size(), 1u);
     ASSERT_TRUE(until([&] { return step->_forRemove.size() >= 2; }, 2));
 }
 
