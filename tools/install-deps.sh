@@ -8,6 +8,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libfreetype-dev libstb-dev libmp3lame-dev
+  clang libclang-rt-dev
   "$@"
 )
 missing=()

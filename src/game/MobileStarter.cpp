@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Transitions.h"
 #include "platform/display/ViewMode.h"
+#include "platform/runtime/Settings.h"
 
 namespace tozzle {
 
@@ -48,6 +49,8 @@ void MobileStarter::start() {
     auto screen = runtime.screenSize();
     Log::init(screen.width, screen.height);
     Log::info(Log::DEFAULT, "Start App");
+    // The settings were read before the log opened; what was wrong with them goes in it too.
+    for (const std::string& problem : platform::Settings::instance().problems) Log::warning(Log::DEFAULT, problem);
     AppConfig::setResourceSize(ResourceSize::SD);
 
     engine_ = std::make_unique<platform::Engine>([] { return std::static_pointer_cast<platform::DisplayObject>(Main::create()); },

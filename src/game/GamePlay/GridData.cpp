@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "game/GamePlay/ItemsCons.h"
 
@@ -68,7 +69,10 @@ double GridData::toNumber(const std::string& text) {
     if (t.empty()) return 0;
     char* end = nullptr;
     const double value = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(value)) return 0;
+    // Beyond an integer's range a count or a threshold is as bad as text: every use of it
+    // as an integer would be undefined.
+    constexpr double limit = std::numeric_limits<int>::max();
+    if (end != t.c_str() + t.size() || !std::isfinite(value) || std::fabs(value) > limit) return 0;
     return value;
 }
 

@@ -265,24 +265,20 @@ void Grid::showTutorial() {
         reset();
     }
     auto& ids = gridData->tutorialId;
-    // A step the file lacks would lock every cell for good: it is skipped with a warning.
+    // A step the file lacks would lock every cell for good, and an empty or unreadable id
+    // names none: each is skipped, the ones that name something with a warning.
+    int id = 0;
     while (!ids.empty()) {
-        int id = 0;
-        try {
-            id = std::stoi(ids.front());
-        } catch (...) {
-            id = 0;
-        }
-        if (ids.front().empty() || TurorialControl::hasStep(id)) break;
-        Log::warning(Log::DEFAULT, "the tutorials file has no step", ids.front(), "; skipped");
+        id = GridData::toInt(ids.front());
+        if (id != 0 && TurorialControl::hasStep(id)) break;
+        if (!ids.front().empty()) Log::warning(Log::DEFAULT, "the tutorials file has no step", ids.front(), "; skipped");
         ids.erase(ids.begin());
     }
-    if (ids.empty() || (ids.size() == 1 && ids.front().empty())) {
+    if (ids.empty()) {
         reset();
         return;
     }
     for (const auto& cell : gridCeils) cell->setSelectable(false);
-    const int id = std::stoi(ids.front());
     removeMin = 3;
     if (auto row = tutorialStepTable().find(id); row != tutorialStepTable().end()) {
         removeMin = row->second.removeMin;

@@ -1,5 +1,6 @@
 #include "game/GamePlay/ItemSelector.h"
 
+#include "game/Common/Tutorials/TurorialControl.h"
 #include "game/GamePlay/Actions/Destroy.h"
 #include "game/GamePlay/Elements/GridElement.h"
 #include "game/GamePlay/Elements/ItemSample.h"
@@ -68,7 +69,12 @@ void ItemSelector::selectItems(const platform::Touch& touch) {
     }
 }
 
-void ItemSelector::unselectAll() { Grid::getInstance()->unselectAll(); }
+void ItemSelector::unselectAll() {
+    auto grid = Grid::getInstance();
+    // The demonstration's marks go with the board's: its loop marks again only from its start.
+    if (auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get())) step->_selectedFirst = false;
+    grid->unselectAll();
+}
 
 void ItemSelector::endSelect() {
     auto& chain = RemoveManager::getInstance();

@@ -20,7 +20,7 @@ public:
     static void selectItems(const platform::Touch& touch);
     // A touch now would be refused: an effect runs, or a released chain is not yet resolved.
     static bool isBusy();
-    // Drops every rope and chain mark on the board.
+    // Drops every rope and chain mark on the board, the tutorial demonstration's too.
     static void unselectAll();
     // The release: every chain cell is queued and hidden in turn, then the move is resolved.
     static void endSelect();

@@ -31,6 +31,7 @@
 #include "game/profiles/UserProducts.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
+#include "platform/core/BoundedInput.h"
 #include "platform/runtime/AppDirectory.h"
 #include "platform/storage/StorageRecord.h"
 
@@ -75,8 +76,7 @@ std::shared_ptr<pugi::xml_document> parseCatalogue(const std::string& text) {
     auto doc = std::make_shared<pugi::xml_document>();
     const std::string stripped = stripNamespaces(text);
     // Text nodes are read trimmed, as the XML reader of the original platform did.
-    if (!doc->load_buffer(stripped.data(), stripped.size(), pugi::parse_default | pugi::parse_trim_pcdata))
-        return nullptr;
+    if (!platform::BoundedInput::parseXml(*doc, stripped, pugi::parse_default | pugi::parse_trim_pcdata)) return nullptr;
     if (std::string(doc->document_element().name()) != CATALOGUE_ROOT) return nullptr;
     return doc;
 }
@@ -348,8 +348,8 @@ void ProductService::purchaseItem(const std::string& prodId, const std::string& 
         return;
     }
 
-    // The purchase is queued for the player it is charged to and credited to.
-    BatchRequestService::getInstance().buyProduct(prodId, discId, price->currency, profile);
+    // The purchase goes to the server for the current player, whoever it is charged to.
+    BatchRequestService::getInstance().buyProduct(prodId, discId, price->currency, nullptr);
     if (coins)
         profile->setIngameCoins(profile->ingameCoins() - static_cast<double>(cost));
     else

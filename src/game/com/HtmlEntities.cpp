@@ -118,6 +118,13 @@ std::size_t readUtf8(std::string_view s, std::size_t i, char32_t& c) {
         }
         v = (v << 6) | (b & 0x3F);
     }
+    // An overlong form ("\xC0\xBC" for "<"), a surrogate or a value past Unicode is no
+    // character: its bytes pass as they are.
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < smallest[len] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) {
+        c = U'\uFFFF';
+        return 1;
+    }
     c = v;
     return len;
 }

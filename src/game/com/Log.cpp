@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/BoundedInput.h"
 #include "platform/display/Event.h"
 #include "platform/storage/AppendFile.h"
 
@@ -35,7 +36,8 @@ void Log::write(const char* level, int, const std::string& message) {
     if (!l || !l->file) return;
     std::string line = level;
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    line += message;
+    // A message may quote a whole reply or file: the entry is cut to a bounded length.
+    line += platform::BoundedInput::quote(message);
     line += '\n';
     l->file->write(line);  // a failed write loses this entry only
 }

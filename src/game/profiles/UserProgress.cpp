@@ -100,12 +100,13 @@ bool UserProgress::applyScores(const nlohmann::json& reply) {
         if (!props || !props->is_object()) return false;
     }
     Records changed;
-    for (const auto& entry : *entries) {
-        const nlohmann::json& props = entry["properties"];
-        // The entry names its level; the list's order says nothing (the server may leave
-        // levels out or send them in any order).
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const nlohmann::json& props = (*entries)[i]["properties"];
+        // An entry that names its level is matched by it (the server may leave levels out or
+        // send them in any order); one that names none is the level of its place in the list.
         auto level = JsonValues::integer(props, "stage");
         if (!level) level = JsonValues::integer(props, "levelId");
+        if (!level && !props.contains("stage") && !props.contains("levelId")) level = static_cast<long long>(i) + 1;
         if (!level || *level < 1 || *level > AppConfig::MAX_LEVEL_ID) {
             Log::warning(Log::DEFAULT, "Scores entry without a valid level: ", props.dump());
             continue;

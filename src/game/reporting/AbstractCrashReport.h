@@ -13,7 +13,7 @@ class UncaughtErrorEvent;
 
 namespace tozzle {
 
-class HockeyHttpClient;
+struct HockeyHttpClient;
 
 class AbstractCrashReport {
 public:

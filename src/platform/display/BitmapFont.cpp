@@ -375,22 +375,37 @@ bool BitmapFont::layoutLines(const std::u32string& text, double scale, const Tex
 
 TextLayout BitmapFont::arrangeChars(std::string_view text, const TextLayoutOptions& options) const {
     TextLayout out;
-    double fontSize = options.fontSize > 0 ? options.fontSize : size_;
+    double fontSize = options.fontSize > 0 && std::isfinite(options.fontSize) ? options.fontSize : size_;
     out.fontSize = fontSize;
     if (isEmpty() || size_ <= 0) return out;
 
     const std::u32string codePoints = decodeUtf8(text);
     std::vector<Line> lines;
-    bool fits = false;
-    while (true) {
-        fits = layoutLines(codePoints, fontSize / size_, options, !options.autoScale, lines);
-        if (fits || !options.autoScale) break;
-        if (fontSize - kAutoScaleStep < kMinAutoScaleSize - kEpsilon) {
+    bool fits = layoutLines(codePoints, fontSize / size_, options, !options.autoScale, lines);
+    if (!fits && options.autoScale) {
+        // The sizes tried are fontSize - n steps down to the minimum. A smaller size never
+        // fits worse (each line holds as much or more), so the largest that fits is found by
+        // halving the range: a handful of layouts even for a font of a huge size.
+        const double start = fontSize;
+        const double range = std::floor((start - kMinAutoScaleSize) / kAutoScaleStep + kEpsilon);
+        const double last = std::max(0.0, range);
+        // Rounding at a huge start must not take a step below the minimum.
+        auto sizeAt = [&](double n) { return n > 0 ? std::max(start - n * kAutoScaleStep, kMinAutoScaleSize) : start; };
+        if (last > 0 && layoutLines(codePoints, sizeAt(last) / size_, options, false, lines)) {
+            double tooBig = 0, fitting = last;  // sizeAt(tooBig) does not fit, sizeAt(fitting) does
+            while (fitting - tooBig > 1) {
+                const double middle = std::floor((tooBig + fitting) / 2);
+                if (middle <= tooBig || middle >= fitting) break;  // no whole step between them
+                if (layoutLines(codePoints, sizeAt(middle) / size_, options, false, lines)) fitting = middle;
+                else tooBig = middle;
+            }
+            fontSize = sizeAt(fitting);
+            fits = layoutLines(codePoints, fontSize / size_, options, false, lines);
+        } else {
             // Nothing fits: show it at the smallest size, words broken where they must be.
+            fontSize = sizeAt(last);
             fits = layoutLines(codePoints, fontSize / size_, options, true, lines);
-            break;
         }
-        fontSize -= kAutoScaleStep;
     }
 
     const double scale = fontSize / size_;

@@ -94,7 +94,7 @@ public:
     // between letters unless the layout is shrinking the font, for which such a word does not
     // fit. With autoScale the size goes down by kAutoScaleStep from `fontSize` until the text
     // fits (never growing, never below kMinAutoScaleSize): the result is the largest such
-    // step that fits, or the smallest step tried.
+    // step that fits, or the smallest step tried, found in a bounded number of layouts.
     TextLayout arrangeChars(std::string_view text, const TextLayoutOptions& options) const;
 
     // Code points of UTF-8 text; malformed bytes become U+FFFD each.

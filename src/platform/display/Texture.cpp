@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/core/BoundedInput.h"
 #include "platform/core/PlatformLog.h"
 #include "platform/display/DrawRevision.h"
 
@@ -138,6 +139,11 @@ Bitmap Texture::decodePngFile(const std::string& path) {
 Bitmap Texture::decodePngBytes(const std::uint8_t* data, std::size_t size) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
         PlatformLog::warning("Texture: no picture bytes");
+        return {};
+    }
+    const auto pixels = BoundedInput::declaredPixels({reinterpret_cast<const char*>(data), size});
+    if (!pixels || *pixels > BoundedInput::kMaxImagePixels) {
+        PlatformLog::warning(pixels ? "Texture: the PNG has too many pixels" : "Texture: the bytes are no PNG");
         return {};
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

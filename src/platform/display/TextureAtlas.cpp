@@ -1,10 +1,20 @@
 #include "platform/display/TextureAtlas.h"
 
+#include <cmath>
+
 #include <pugixml.hpp>
 
 #include "platform/core/PlatformLog.h"
 
 namespace platform {
+
+namespace {
+
+bool finite(const Rectangle& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
 
 TextureAtlas::TextureAtlas(TexturePtr texture, const std::string& xml) : texture_(std::move(texture)) {
     if (!texture_) {
@@ -33,15 +43,17 @@ void TextureAtlas::parse(const std::string& xml) {
         }
         Rectangle region{node.attribute("x").as_double(), node.attribute("y").as_double(),
                          node.attribute("width").as_double(), node.attribute("height").as_double()};
-        if (region.x < 0 || region.y < 0 || region.width < 0 || region.height < 0 || region.right() > textureWidth ||
-            region.bottom() > textureHeight) {
-            PlatformLog::warning("TextureAtlas: region of \"" + name + "\" lies outside the texture; skipped");
-            continue;
-        }
         std::optional<Rectangle> frame;
         if (node.attribute("frameWidth") && node.attribute("frameHeight")) {
             frame = Rectangle{node.attribute("frameX").as_double(), node.attribute("frameY").as_double(),
                               node.attribute("frameWidth").as_double(), node.attribute("frameHeight").as_double()};
+        }
+        // "nan" passes every comparison below, so a number that is not finite is refused first.
+        if (!finite(region) || (frame && !finite(*frame)) || region.x < 0 || region.y < 0 || region.width < 0 ||
+            region.height < 0 || region.right() > textureWidth || region.bottom() > textureHeight) {
+            PlatformLog::warning("TextureAtlas: region of \"" + name +
+                                 "\" lies outside the texture; skipped");
+            continue;
         }
         if (node.attribute("rotated").as_bool() && !warnedRotated) {
             PlatformLog::warning("TextureAtlas: rotated regions are not supported and are drawn unrotated");

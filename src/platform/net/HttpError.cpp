@@ -11,6 +11,7 @@ const char* HttpError::kindName(Kind kind) {
         case Kind::Timeout: return "time-out";
         case Kind::Io: return "I/O error";
         case Kind::Status: return "bad status";
+        case Kind::TooLarge: return "reply too large";
     }
     return "I/O error";
 }

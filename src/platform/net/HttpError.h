@@ -15,6 +15,7 @@ struct HttpError {
         Timeout,   // the time-out passed first
         Io,        // the connection broke, or the reply was not HTTP
         Status,    // the request asked for status checking and the status was not 2xx
+        TooLarge,  // the reply passed the request's size limit and was dropped
     };
 
     Kind kind = Kind::Io;

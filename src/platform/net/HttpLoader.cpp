@@ -116,6 +116,8 @@ struct HttpLoader::Transfer {
     bool inMulti = false;
     HttpCallbacks callbacks;
     bool failOnErrorStatus = false;
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;  // the body passed maxBodyBytes
     std::string method;
     std::string logUrl;
     std::vector<HttpHeaders::Field> headerFields;  // of the latest response
@@ -123,8 +125,6 @@ struct HttpLoader::Transfer {
     HttpCallbacks::Progress progress;
     bool progressChanged = false;
     std::string refusal;  // why the loader would not send it
-    std::size_t maxBody = 0;
-    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -135,14 +135,12 @@ struct HttpLoader::Transfer {
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
-        const std::size_t n = size * count;
-        if (self->maxBody != 0 && self->response.body.size() + n > self->maxBody) {
+        if (size * count > self->maxBodyBytes - self->response.body.size()) {
             self->tooLarge = true;
-            self->response.body.clear();
-            return 0;  // curl stops the transfer with a write error
+            return 0;  // curl ends the transfer with a write error
         }
-        self->response.body.append(data, n);
-        return n;
+        self->response.body.append(data, size * count);
+        return size * count;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -188,9 +186,8 @@ struct HttpLoader::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
-        maxBody = request.maxBodyBytes;
-        // Refused at once when the reply announces its length; otherwise onBody counts.
-        if (maxBody != 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
+        // A declared length past the limit is refused before any of the body comes.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -306,6 +303,7 @@ HttpLoader::RequestId HttpLoader::send(HttpRequest request, HttpCallbacks callba
     transfer->id = id;
     transfer->callbacks = std::move(callbacks);
     transfer->failOnErrorStatus = request.failOnErrorStatus;
+    transfer->maxBodyBytes = request.maxBodyBytes;
     transfer->method = HttpRequest::methodName(request.method);
     transfer->logUrl = urlForLog(request.url);
 
@@ -404,8 +402,8 @@ void HttpLoader::finish(Transfer& transfer, int curlCode) {
         error.kind = HttpError::Kind::Invalid;
         error.message = transfer.refusal;
     } else if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
-        error.kind = HttpError::Kind::Io;
-        error.message = "the reply is larger than " + std::to_string(transfer.maxBody) + " bytes";
+        error.kind = HttpError::Kind::TooLarge;
+        error.message = "the reply is longer than " + std::to_string(transfer.maxBodyBytes) + " bytes";
     } else if (curlCode != CURLE_OK) {
         const auto code = static_cast<CURLcode>(curlCode);
         error.kind = kindOf(code);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/BoundedInput.h"
 #include "platform/net/HttpHeaders.h"
 
 namespace platform {
@@ -57,9 +58,8 @@ struct HttpRequest {
     // Follow up to 5 redirects (http and https only). Off by default because the header
     // fields go along to wherever the redirect points, tokens included.
     bool followRedirects = false;
-    // A reply body longer than this many bytes is not read on: the request fails as an Io
-    // error, and no more of it is held. 0: no bound.
-    std::size_t maxBodyBytes = 0;
+    // A reply body longer than this is dropped as it arrives and the request fails.
+    std::size_t maxBodyBytes = BoundedInput::kMaxBodyBytes;
 
     static const char* methodName(Method method);
 };

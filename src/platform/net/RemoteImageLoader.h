@@ -48,8 +48,6 @@ public:
 
     // PNG or JPEG bytes to RGBA; on failure gives nothing and, when asked, why.
     static std::optional<Bitmap> decode(std::string_view bytes, Failure* why = nullptr);
-    // The width and height a PNG or JPEG header announces; nothing when it names none.
-    static std::optional<std::pair<int, int>> announcedSize(std::string_view bytes);
 
 private:
     HttpLoader& loader_;

@@ -1,5 +1,6 @@
 #include "platform/runtime/Settings.h"
 
+#include "platform/core/BoundedInput.h"
 #include "platform/core/PlatformLog.h"
 #include "platform/runtime/AppDirectory.h"
 #include "platform/runtime/Runtime.h"
@@ -125,21 +126,27 @@ bool isKnownGroup(std::string_view group) {
 }
 
 // Messages name the file and the key, never a value: a value may be a secret, and so may
-// the text around a syntax error.
+// the text around a syntax error. Each is kept too, for the game's own log, which opens
+// only after the settings are read.
+void report(Settings& settings, const std::string& message) {
+    PlatformLog::warning(message);
+    settings.problems.push_back(message);
+}
+
 void applyJson(Settings& settings, const nlohmann::json& root, const std::string& source) {
     for (const auto& [group, members] : root.items()) {
         if (!isKnownGroup(group)) {
-            PlatformLog::warning("Settings " + source + ": unknown group \"" + group + "\" ignored");
+            report(settings, "Settings " + source + ": unknown group \"" + group + "\" ignored");
             continue;
         }
         if (!members.is_object()) {
-            PlatformLog::warning("Settings " + source + ": group \"" + group + "\" is not an object; defaults kept");
+            report(settings, "Settings " + source + ": group \"" + group + "\" is not an object; defaults kept");
             continue;
         }
         for (const auto& [key, value] : members.items()) {
             const Entry* entry = findEntry(group, key);
             if (!entry) {
-                PlatformLog::warning("Settings " + source + ": unknown key \"" + group + "." + key + "\" ignored");
+                report(settings, "Settings " + source + ": unknown key \"" + group + "." + key + "\" ignored");
                 continue;
             }
             bool applied = false;
@@ -163,7 +170,7 @@ void applyJson(Settings& settings, const nlohmann::json& root, const std::string
                 }
             }
             if (!applied)
-                PlatformLog::warning("Settings " + source + ": \"" + fullKey(*entry) +
+                report(settings, "Settings " + source + ": \"" + fullKey(*entry) +
                                      "\" has the wrong type; default kept");
         }
     }
@@ -180,18 +187,18 @@ Settings Settings::loadFile(const std::filesystem::path& file) {
     const std::string source = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        PlatformLog::warning("Settings " + source + " not found; using defaults");
+        report(settings, "Settings " + source + " not found; using defaults");
         return settings;
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json root = BoundedInput::parseJson(text.str());
     if (root.is_discarded()) {
-        PlatformLog::warning("Settings " + source + " is not valid JSON; using defaults");
+        report(settings, "Settings " + source + " is not valid JSON; using defaults");
         return settings;
     }
     if (!root.is_object()) {
-        PlatformLog::warning("Settings " + source + " does not hold a JSON object; using defaults");
+        report(settings, "Settings " + source + " does not hold a JSON object; using defaults");
         return settings;
     }
     applyJson(settings, root, source);

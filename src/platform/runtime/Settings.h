@@ -121,6 +121,7 @@ public:
     DeviceSettings device;
     WindowSettings window;
     NetworkSettings network;
+    std::vector<std::string> problems;                        // what loading the file found wrong
 
     Settings();                                               // every default
 

@@ -1,5 +1,6 @@
 #include "platform/storage/LocalStorage.h"
 
+#include "platform/core/BoundedInput.h"
 #include "platform/core/PlatformLog.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/storage/StorageRecord.h"
@@ -126,7 +127,7 @@ std::shared_ptr<StorageRecord> LocalStorage::open(const std::string& name, const
 
     nlohmann::json data = nlohmann::json::object();
     if (auto body = readBody(localPath, name)) {
-        nlohmann::json parsed = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);
+        nlohmann::json parsed = BoundedInput::parseJson(*body);
         if (!parsed.is_discarded() && parsed.is_object())
             data = std::move(parsed);
         else

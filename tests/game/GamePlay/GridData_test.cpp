@@ -217,3 +217,19 @@ TEST(ItemsConsTest, UnkilledSpecials) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridDataNumbers, OutOfRangeAndNonFiniteValuesReadAsBadOnes) {
+    const std::vector<std::pair<const char*, double>> cases = {
+        {"250", 250},         {" 1.5 ", 1.5},   {"-7", -7},        {"2147483647", 2147483647.0},
+        {"5e40", 0},          {"-5e40", 0},     {"2147483648", 0}, {"1e999", 0},
+        {"nan", 0},           {"inf", 0},       {"-infinity", 0},  {"12abc", 0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(GridData::toNumber(text), value) << text;
+    Parsed p(R"(<level id="1" moves="5" scores="5e40:nan:inf">)" + cells(8) + "</level>");
+    EXPECT_EQ(p.data.goalPoints(), 0);
+    EXPECT_EQ(p.data.getKeys(), 3);  // thresholds read as 0 are all reached
+}
+
+}  // namespace

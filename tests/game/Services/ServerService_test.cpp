@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ServicesTestKit.h"
+#include "game/Common/Configs/AppConfig.h"
 #include "game/com/Log.h"
 
 using namespace tozzle;
@@ -30,6 +31,13 @@ struct Outcome {
     }
     bool ended() const { return results + errors > 0; }
 };
+
+std::string deepXml(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<p>";
+    for (int i = 0; i < depth; ++i) text += "</p>";
+    return text;
+}
 
 struct ServerServiceTest : test::ServicesTest {
     Outcome call(const std::string& method, const std::string& resource, const std::string& userId = "",
@@ -137,6 +145,8 @@ TEST_F(ServerServiceTest, EveryFailureReachesTheErrorHandlerOnce) {
         {"broken JSON", GameReply::text("{\"properties\": [", "application/json")},
         {"broken XML", GameReply::text("<products><p></products>", "application/xml")},
         {"blank before XML", GameReply::text(" <products/>", "application/xml")},
+        {"JSON nested beyond any reply", GameReply::text(std::string(100000, '[') + std::string(100000, ']'), "application/json")},
+        {"XML nested beyond any reply", GameReply::text("<products>" + deepXml(100000) + "</products>", "application/xml")},
         {"dropped connection", GameReply::dropped()},
         {"no answer", GameReply::never()},
     };
@@ -153,6 +163,20 @@ TEST_F(ServerServiceTest, ARefusedConnectionReachesTheErrorHandlerOnce) {
     Outcome out = call("get", ServerService::GET_CONFIG);
     EXPECT_EQ(out.errors, 1);
     EXPECT_EQ(out.results, 0);
+}
+
+TEST_F(ServerServiceTest, TheVersionPathComesFromTheSettings) {
+    GameServer other(GameServer::DEFAULT_PASSWORD, "v0.4/");
+    other.start();
+    other.useInGame();
+    test::resetPlayerDataServices();
+    EXPECT_EQ(AppConfig::restVersion(), "v0.4/");
+    other.reply("GET", "config", GameReply::properties(json::object()));
+    Outcome out;
+    ServerService::getInstance().get(ServerService::GET_CONFIG, out.onResult(), out.onError());
+    ASSERT_TRUE(pumpUntil([&] { return out.ended(); }));
+    EXPECT_EQ(out.results, 1);
+    EXPECT_EQ(other.requests("GET", "config").size(), 2u);  // challenged, then sent again
 }
 
 TEST_F(ServerServiceTest, RepliesParseAsXmlWhenTheyBeginWithAnAngleBracketElseAsJson) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/com/Log.h"
+#include "platform/core/BoundedInput.h"
 #include "support/GameTestEnvironment.h"
 
 using namespace tozzle;
@@ -50,6 +51,22 @@ TEST_F(LogTest, UnencodableJsonWritesOneErrorLineInstead) {
     EXPECT_EQ(text.rfind("ERROR{", 0), 0u) << text;
     EXPECT_EQ(text.find("WARNING"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+TEST_F(LogTest, AnEntryQuotingALongTextIsCutToABoundedLength) {
+    const std::string reply(1 << 20, 'x');
+    Log::warning(Log::DEFAULT, "Scores entry without a valid level: ", reply);
+    Log::warningJSON(Log::DEFAULT, nlohmann::json{{"entry", reply}});
+    const std::string text = file();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - at, platform::BoundedInput::kMaxQuoted + 100);
+        EXPECT_NE(text.substr(at, end - at).find(" bytes)"), std::string::npos) << lines;
+        at = end + 1;
+    }
+    EXPECT_EQ(lines, 2u);
 }
 
 TEST_F(LogTest, EachStartAppendsToTheRunsBefore) {

@@ -98,5 +98,26 @@ TEST_F(NoticesTest, ForcedUpdateButtonRunsItsActionOnEveryRelease) {
     EXPECT_EQ(PopupsManager::openPopupCount(), 0);
 }
 
+
+class SmallScreenNoticesTest : public FlowTest {
+protected:
+    void SetUp() override {
+        useScreen(480, 800);
+        startWithServer(false);
+    }
+};
+
+TEST_F(SmallScreenNoticesTest, TheForcedUpdateMessageEndsAboveItsButton) {
+    auto notice = std::make_shared<ForceUpdateNotification>([] {});
+    Main::getInstance()->addChild(notice);
+    frame();
+    const auto text = notice->message()->textBounds();
+    ASSERT_FALSE(text.isEmpty());
+    const auto message = notice->message()->getTransformationMatrix(notice->content().get()).transformRect(text);
+    const auto button = notice->updateButton()->getBounds(notice->content().get());
+    EXPECT_LE(message.bottom(), button.top()) << "message ends at " << message.bottom() << ", button starts at " << button.top();
+    EXPECT_TRUE(notice->message()->layout().fits);
+}
+
 }  // namespace
 }  // namespace tozzle::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "game/ActionsFlow.h"
@@ -15,6 +17,7 @@
 #include "platform/display/ViewModeEvent.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Settings.h"
 #include "support/GameTestEnvironment.h"
 
 using namespace tozzle;
@@ -74,6 +77,17 @@ TEST_F(StarterTest, StartSizesTheStageSetsTheModeAndBuildsTheLayers) {
     EXPECT_NE(root->kontagentVemmo, nullptr);
     EXPECT_THROW(Main::create(), std::logic_error);
     EXPECT_EQ(env.readStorageFile("log.txt"), "INFOStart App\nINFOApp Init\n");
+}
+
+TEST_F(StarterTest, WhatWasWrongWithTheSettingsFileGoesIntoTheLog) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / "broken_settings.json";
+    std::ofstream(file) << "{\"server\": {\"versionPath\": ";
+    platform::Settings::instance() = platform::Settings::loadFile(file);
+    startOn("android", 480, 800);
+    const std::string log = env.readStorageFile("log.txt");
+    EXPECT_NE(log.find("WARNINGSettings " + file.string() + " is not valid JSON; using defaults\n"), std::string::npos)
+        << log;
+    std::filesystem::remove(file);
 }
 
 TEST_F(StarterTest, DeviceTurnsPulseTheRootAndLayOutAgain) {

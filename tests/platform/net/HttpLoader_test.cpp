@@ -234,6 +234,21 @@ TEST_F(HttpLoaderTest, RefusedConnectionIsReportedOnce) {
     EXPECT_EQ(outcome.error.kind, HttpError::Kind::Refused);
 }
 
+TEST_F(HttpLoaderTest, AReplyLongerThanTheRequestsLimitIsRefused) {
+    server.on("GET", "/big", LoopbackServer::respond(200, std::string(1000, 'b'), "application/octet-stream"));
+    for (std::size_t limit : {std::size_t{999}, std::size_t{1000}}) {
+        HttpRequest request(Method::Get, server.url("/big"), kRoomy);
+        request.maxBodyBytes = limit;
+        const Outcome outcome = run(std::move(request));
+        EXPECT_EQ(outcome.failures, limit < 1000 ? 1 : 0) << limit;
+        EXPECT_EQ(outcome.responses, limit < 1000 ? 0 : 1) << limit;
+        if (limit < 1000) EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+        else EXPECT_EQ(outcome.response.body.size(), 1000u);
+    }
+    // Every request is bounded, even when its caller names no limit.
+    EXPECT_EQ(HttpRequest(Method::Get, server.url("/big"), kRoomy).maxBodyBytes, platform::BoundedInput::kMaxBodyBytes);
+}
+
 TEST_F(HttpLoaderTest, DroppedConnectionIsAnIoFailure) {
     server.on("GET", "/drop", [](const ReceivedRequest&, Reply& reply) { reply.dropConnection = true; });
 

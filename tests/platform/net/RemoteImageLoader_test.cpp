@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Pump.h"
+#include "platform/core/BoundedInput.h"
 #include "support/LoopbackServer.h"
 
 using namespace std::chrono_literals;
@@ -50,6 +51,29 @@ std::string solidJpeg() {
     return encode(Encoding::Jpeg, 16, 16, pixels.data());
 }
 
+// The same picture with another size in its header; nothing past the header is decoded.
+std::string withPngSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+std::string withJpegSize(std::string jpeg, std::uint16_t w, std::uint16_t h) {
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = static_cast<char>(h >> 8), jpeg[frame + 6] = static_cast<char>(h);
+    jpeg[frame + 7] = static_cast<char>(w >> 8), jpeg[frame + 8] = static_cast<char>(w);
+    return jpeg;
+}
+
+TEST(RemoteImageDecode, TheHeaderDeclaresThePixelsBeforeDecoding) {
+    EXPECT_EQ(platform::BoundedInput::declaredPixels(smallPng()), 6u);
+    EXPECT_EQ(platform::BoundedInput::declaredPixels(solidJpeg()), 256u);
+    EXPECT_EQ(platform::BoundedInput::declaredPixels(withPngSize(smallPng(), 4096, 4096)), 4096u * 4096u);
+    EXPECT_FALSE(platform::BoundedInput::declaredPixels("GIF89a").has_value());
+}
+
 TEST(RemoteImageDecode, PngKeepsEveryPixelAndItsAlpha) {
     const std::optional<Bitmap> bitmap = RemoteImageLoader::decode(smallPng());
 
@@ -86,6 +110,8 @@ TEST(RemoteImageDecode, AnythingButPngOrJpegIsRefused) {
         {"empty body", "", Kind::NotAnImage},
         {"PNG cut short", png.substr(0, 20), Kind::Undecodable},
         {"PNG signature then junk", png.substr(0, 8) + std::string(64, '\0'), Kind::Undecodable},
+        {"PNG of 5000 x 5000 pixels", withPngSize(png, 5000, 5000), Kind::TooLarge},
+        {"JPEG of 60000 x 60000 pixels", withJpegSize(solidJpeg(), 60000, 60000), Kind::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +124,8 @@ TEST(RemoteImageDecode, AnythingButPngOrJpegIsRefused) {
 
 TEST(RemoteImageDecode, AHeaderAnnouncingTooManyPixelsIsRefusedBeforeDecoding) {
     const std::string png = smallPng(), jpeg = solidJpeg();
-    EXPECT_EQ(RemoteImageLoader::announcedSize(png), std::make_pair(3, 2));
-    EXPECT_EQ(RemoteImageLoader::announcedSize(jpeg), std::make_pair(16, 16));
+    EXPECT_EQ(platform::BoundedInput::declaredSize(png), std::make_pair(3u, 2u));
+    EXPECT_EQ(platform::BoundedInput::declaredSize(jpeg), std::make_pair(16u, 16u));
 
     // The same files with a header that claims 5000 pixels across (and nothing behind it
     // that could back the claim).
@@ -114,7 +140,7 @@ TEST(RemoteImageDecode, AHeaderAnnouncingTooManyPixelsIsRefusedBeforeDecoding) {
         EXPECT_FALSE(RemoteImageLoader::decode(*bytes, &why).has_value());
         EXPECT_EQ(why.kind, Kind::TooLarge);
     }
-    EXPECT_EQ(RemoteImageLoader::announcedSize(tallJpeg), std::make_pair(16, 5000));
+    EXPECT_EQ(platform::BoundedInput::declaredSize(tallJpeg), std::make_pair(16u, 5000u));
 }
 
 class RemoteImageLoaderTest : public ::testing::Test {
@@ -150,7 +176,7 @@ TEST_F(RemoteImageLoaderTest, AReplyLongerThanTheBoundIsCutOff) {
     EXPECT_EQ(result.loaded, 0);
     ASSERT_EQ(result.failed, 1);
     EXPECT_EQ(result.failure.kind, Kind::Http);
-    EXPECT_EQ(result.failure.http.kind, HttpError::Kind::Io);
+    EXPECT_EQ(result.failure.http.kind, HttpError::Kind::TooLarge);
 }
 
 TEST_F(RemoteImageLoaderTest, FetchedPngArrivesAsBitmap) {

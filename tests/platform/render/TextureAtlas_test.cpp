@@ -70,6 +70,22 @@ TEST_F(TextureAtlasTest, RegionOutsideThePictureIsRejectedWithAWarning) {
     EXPECT_TRUE(log.contains("broken"));
 }
 
+TEST_F(TextureAtlasTest, RegionOrFrameWithANumberThatIsNotFiniteIsRejected) {
+    const std::vector<std::string> attributes = {
+        R"(x="nan" y="0" width="8" height="8")",  R"(x="0" y="0" width="nan" height="8")",
+        R"(x="0" y="-nan" width="8" height="8")", R"(x="0" y="0" width="8" height="inf")",
+        R"(x="-inf" y="0" width="inf" height="8")",
+        R"(x="0" y="0" width="8" height="8" frameX="nan" frameY="0" frameWidth="8" frameHeight="8")",
+        R"(x="0" y="0" width="8" height="8" frameX="0" frameY="0" frameWidth="inf" frameHeight="8")",
+    };
+    for (const auto& a : attributes) {
+        LogCapture log;
+        TextureAtlas atlas(texture, R"(<TextureAtlas><SubTexture name="odd" )" + a + "/></TextureAtlas>");
+        EXPECT_EQ(atlas.getTexture("odd"), nullptr) << a;
+        EXPECT_TRUE(log.contains("odd")) << a;
+    }
+}
+
 TEST_F(TextureAtlasTest, TrimmedRegionKeepsItsFrameAndShowsOnlyItsPixels) {
     TextureAtlas atlas(texture, readText(fixture("atlas_small.xml")));
     auto star = atlas.getTexture("star");

@@ -54,7 +54,7 @@ State& state() {
         State fresh;
         fresh.os = lower(platform::Runtime::instance().deviceProfile().os);
         fresh.protocol = settings.server.protocol;
-        fresh.restVersion = "v0.3/";
+        fresh.restVersion = settings.server.versionPath;
         fresh.host = settings.server.host;
         fresh.restPassword = settings.server.password;
         fresh.isEnableLocalNotification = settings.device.localNotifications;

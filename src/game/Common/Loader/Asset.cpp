@@ -19,13 +19,9 @@ bool looksLikeCredential(std::string name) {
     return false;
 }
 
-// The URL for the log: values of query parameters named like credentials become "***".
-std::string maskedUrl(const std::string& url) {
-    std::size_t query = url.find('?');
-    if (query == std::string::npos) return url;
-    std::size_t fragment = url.find('#', query);
-    std::string out = url.substr(0, query + 1);
-    std::string params = url.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
+// "name=value" pairs joined by "&", the values of those named like credentials as "***".
+std::string maskedParams(const std::string& params) {
+    std::string out;
     std::size_t at = 0;
     while (at <= params.size()) {
         std::size_t end = params.find('&', at);
@@ -37,7 +33,28 @@ std::string maskedUrl(const std::string& url) {
         if (end < params.size()) out += '&';
         at = end + 1;
     }
-    if (fragment != std::string::npos) out += url.substr(fragment);
+    return out;
+}
+
+// The URL for the log: a "user:password@" part becomes "***@", and the values of query and
+// fragment parameters named like credentials become "***".
+std::string maskedUrl(const std::string& url) {
+    std::size_t fragment = url.find('#');
+    std::size_t query = url.find('?');
+    if (query > fragment) query = std::string::npos;
+    std::string out = url.substr(0, std::min(query, fragment));
+    // The authority runs from "//" to the first "/" after it.
+    if (std::size_t scheme = out.find("//"); scheme != std::string::npos && (scheme == 0 || out[scheme - 1] == ':')) {
+        const std::size_t host = scheme + 2;
+        const std::size_t path = std::min(out.find('/', host), out.size());
+        const std::size_t userEnd = out.rfind('@', path == 0 ? 0 : path - 1);
+        if (userEnd != std::string::npos && userEnd >= host) out = out.substr(0, host) + "***" + out.substr(userEnd);
+    }
+    if (query != std::string::npos) {
+        const std::size_t end = fragment == std::string::npos ? url.size() : fragment;
+        out += "?" + maskedParams(url.substr(query + 1, end - query - 1));
+    }
+    if (fragment != std::string::npos) out += "#" + maskedParams(url.substr(fragment + 1));
     return out;
 }
 

@@ -27,6 +27,7 @@ public:
     void updateView(platform::Event& event) override;
 
     const std::shared_ptr<CustomButton>& updateButton() const { return _btnUpdate; }
+    const std::shared_ptr<platform::TextField>& message() const { return _message; }
 
 private:
     void onTouch(platform::TouchEvent& event);

@@ -11,7 +11,9 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Services/utils/UrlEncoding.h"
 #include "game/com/Log.h"
+#include "platform/core/BoundedInput.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/MainQueue.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/runtime/Settings.h"
 
@@ -158,6 +160,16 @@ std::string HTTPDigestAuth::formBody() const {
 }
 
 void HTTPDigestAuth::load() {
+    try {
+        send();
+    } catch (const std::exception& e) {
+        Log::error(Log::DEFAULT, "Server request could not be sent: ", wireMethod(), " ", forLog(url), ": ", e.what());
+        auto self = shared_from_this();
+        platform::MainQueue::instance().post([self] { self->fail(); });
+    }
+}
+
+void HTTPDigestAuth::send() {
     using Method = platform::HttpRequest::Method;
     const std::string wire = wireMethod();
     Method m = Method::Get;
@@ -239,12 +251,7 @@ void HTTPDigestAuth::onResponse(const platform::HttpResponse& response) {
         s.challenge = challenge;
         s.nonceCount = 0;
         resent_ = true;
-        try {
-            load();
-        } catch (const std::exception& e) {  // no secure random bytes for the client nonce
-            Log::error(Log::DEFAULT, "Server request could not be sent again: ", forLog(url), ": ", e.what());
-            fail();
-        }
+        load();
         return;
     }
     if (response.status != 200) {
@@ -266,9 +273,10 @@ void HTTPDigestAuth::complete(const std::string& body) {
     std::optional<ServerReply> reply;
     if (!body.empty() && body.front() == '<') {
         auto doc = std::make_shared<pugi::xml_document>();
-        if (doc->load_buffer(body.data(), body.size())) reply.emplace(std::shared_ptr<const pugi::xml_document>(doc));
+        if (platform::BoundedInput::parseXml(*doc, body, pugi::parse_default))
+            reply.emplace(std::shared_ptr<const pugi::xml_document>(doc));
     } else {
-        nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+        nlohmann::json json = platform::BoundedInput::parseJson(body);
         if (!json.is_discarded()) reply.emplace(std::move(json));
     }
     if (!reply) {

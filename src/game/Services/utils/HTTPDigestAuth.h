@@ -77,7 +77,9 @@ public:
     ResultHandler resultHandler;
     ErrorHandler errorHandler;
 
-    // Sends the request (again after a 401).
+    // Sends the request (again after a 401). Never throws: a request that cannot be sent
+    // (no secure random bytes for its client nonce) fails in the next frame, so every
+    // request ends in exactly one of its handlers and never inside the caller's call.
     void load();
 
     // The digest pieces, as the request builds them.
@@ -97,6 +99,7 @@ public:
     HTTPDigestAuth& operator=(const HTTPDigestAuth&) = delete;
 
 private:
+    void send();
     std::string wireMethod() const;
     std::string formBody() const;
     void onResponse(const platform::HttpResponse& response);

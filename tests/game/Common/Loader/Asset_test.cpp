@@ -235,6 +235,16 @@ TEST_F(AssetTest, TextFormNamesEveryFieldAndMasksCredentials) {
     EXPECT_EQ(a.toString(),
               "[ key:k priority:2 critical:false src:https://example.org/p?access_token=***&size=2&api_key=***#f fails:0 "
               "type:TYPE_TEXT bytesTotal:0 bytesLoaded:0]");
+    const std::vector<std::pair<std::string, std::string>> urls = {
+        {"https://bob:hunter2@example.org/p?size=2", "https://***@example.org/p?size=2"},
+        {"https://bob@example.org:8080/p", "https://***@example.org:8080/p"},
+        {"https://example.org/p#access_token=abc&state=1", "https://example.org/p#access_token=***&state=1"},
+        {"https://u:p@example.org/a@b?token=t#sig=s", "https://***@example.org/a@b?token=***#sig=***"},
+        {"https://example.org/p#frag?password=x", "https://example.org/p#frag?password=***"},
+        {"https://example.org/mail@home", "https://example.org/mail@home"},
+    };
+    for (const auto& [url, masked] : urls)
+        EXPECT_NE(Asset("k", url, Asset::TYPE_TEXT).toString().find("src:" + masked + " "), std::string::npos) << url;
     Asset plain("p", "http://h/x.png", Asset::TYPE_MEDIA);
     EXPECT_EQ(plain.toString(),
               "[ key:p priority:0 critical:true src:http://h/x.png fails:0 type:TYPE_MEDIA bytesTotal:0 bytesLoaded:0]");

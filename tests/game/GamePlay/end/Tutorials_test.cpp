@@ -72,6 +72,17 @@ TEST_F(EndTest, AStepTheFileLacksIsSkippedInsteadOfLockingTheBoard) {
     EXPECT_EQ(selectable(*grid), (std::vector<int>{18, 19, 20}));
 }
 
+TEST_F(EndTest, AnEmptyStepIdBetweenTwoIsSkipped) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="1" moves="20" scores="100000:200000:300000" items="1" tutorial="1::2")");
+    rest();
+    drag({18, 19, 20});
+    ASSERT_TRUE(rest());
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->id(), 2);
+    EXPECT_EQ(grid->removeMin, 6);
+}
+
 TEST_F(EndTest, CellsOutsideTheBoardAreSkipped) {
     // Step 6 names rows 5 to 7; a board of 5 rows has none of them.
     begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="6")");
@@ -120,6 +131,34 @@ TEST_F(EndTest, AKeyCellIsUnlockedButLeftOffThePath) {
     ASSERT_EQ(step->path().size(), 6u);
     EXPECT_EQ(step->path().front().cell, cell(10));
     EXPECT_EQ(grid->removeMin, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndTest, ATouchDuringTheDemonstrationEndsItsMarksUntilTheNextLoop) {
+    begin(movestest::rowsOf(5, "1,1"), R"(id="3" moves="20" scores="100000:200000:300000" items="1" tutorial="4")");
+    rest();
+    auto* step = dynamic_cast<TurorialControl*>(grid->uiTutotial.get());
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(until([&] { return step->_forRemove.size() >= 3; }, 5));
+    // A tap on a locked cell, away from the path, while the hand is half way.
+    const auto p = centreOnStage(0);
+    harness->touch(0, platform::TouchPhase::Began, p.x, p.y);
+    tick();
+    EXPECT_FALSE(step->_selectedFirst);
+    harness->touch(0, platform::TouchPhase::Ended, p.x, p.y);
+    const std::size_t marked = step->_forRemove.size();
+    // The rest of this loop marks nothing; the next loop marks again from its first cell.
+    std::size_t most = marked;
+    ASSERT_TRUE(until([&] {
+        if (!step->_selectedFirst) most = std::max(most, step->_forRemove.size());
+        return step->_selectedFirst;
+    }, 5));
+    EXPECT_EQ(most, marked);
+    EXPECT_EQ(step->_forRemove.size(), 1u);
+    ASSERT_TRUE(until([&] { return step->_forRemove.size() >= 2; }, 2));
 }
 
 }  // namespace

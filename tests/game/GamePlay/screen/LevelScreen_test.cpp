@@ -302,6 +302,40 @@ TEST_F(LevelScreen, TurningTheDeviceDuringTheIntroPutsEverythingAtRest) {
     EXPECT_EQ(panel->rainbow()->x(), AppConfig::resourceSize().scaleFactorMultiplier(330));
 }
 
+// The first frame of a key flight on a board at scale 1 centred on the stage: the creature,
+// twice its size, is drawn over the key it replaces, not over the neighbours of its cell's
+// corner. Kept as key_flight.png.
+TEST_F(LevelScreen, KeyFlightIsDrawnOverTheKeyItReplaces) {
+    const char* dirEnv = std::getenv("TOZZLE_SCREENSHOT_DIR");
+    const std::filesystem::path dir = dirEnv ? dirEnv : std::filesystem::temp_directory_path();
+    makeStage(1024, 768);
+    loadArt();
+    auto rows = plainRows(9);
+    rows[8] = "1,* 1,* 1,* 1,* 1,* 1,1002 1,* 1,*";
+    start(levelXml(rows, kAttrs));
+    seconds(3);
+    ASSERT_DOUBLE_EQ(grid->scaleX(), 1);
+    GridElement* cell = grid->gridCeils[8 * 8 + 5].get();
+    const double half = grid->gridCeilSize / 2;
+    const platform::Point key = grid->localToGlobal({cell->_xTexture + half, cell->_yTexture + half});
+    // The key leaves the board as the collecting step takes it.
+    auto taken = cell->Item();
+    cell->setItem(nullptr);
+    taken->removeFromParent(true);
+    grid->startKeyFlight(cell);
+    harness->step(1, 1.0 / 60);
+    ASSERT_TRUE(harness->savePng((dir / "key_flight.png").string()));
+    auto flight = std::dynamic_pointer_cast<PinkieAnimation>(grid->frontLayer()->getChildAt(-1));
+    ASSERT_NE(flight, nullptr);
+    const auto drawn = flight->img->getBounds(&harness->stage());
+    EXPECT_TRUE(drawn.contains(key.x, key.y)) << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    // Without the flight the cell's centre shows something else: the flight is what is drawn there.
+    const std::uint32_t withFlight = harness->pixel(static_cast<int>(key.x), static_cast<int>(key.y));
+    flight->setVisible(false);
+    harness->step(1, 0);
+    EXPECT_NE(harness->pixel(static_cast<int>(key.x), static_cast<int>(key.y)), withFlight);
+}
+
 // Screenshots of a level screen; with TOZZLE_SCREENSHOT_DIR set they are kept there.
 TEST_F(LevelScreen, ScreenshotsInBothViewModes) {
     const char* dirEnv = std::getenv("TOZZLE_SCREENSHOT_DIR");

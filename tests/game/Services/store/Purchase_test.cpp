@@ -190,6 +190,19 @@ TEST_F(PurchaseTest, AShortBalanceOpensTheShopAndChangesNothing) {
     }
 }
 
+TEST_F(PurchaseTest, APurchaseForAGivenProfileIsChargedToItAndQueuedForTheCurrentOne) {
+    start("android", "given");
+    auto given = profile;
+    auto current = login("current", START_COINS, START_CRYSTALS, 4);
+    PS::getInstance().purchaseItem(PS::BST_HAMMER, "", given);
+    EXPECT_EQ(given->ingameCrystals(), START_CRYSTALS - 8);
+    EXPECT_EQ(given->products()->getProductQuantity(PS::BST_HAMMER), 3);
+    EXPECT_EQ(current->ingameCrystals(), START_CRYSTALS);
+    EXPECT_EQ(lastQueued("given"), nullptr);
+    ASSERT_NE(lastQueued("current"), nullptr);
+    EXPECT_EQ(lastQueued("current")->data["ownerId"], "current");
+}
+
 TEST_F(PurchaseTest, APriceOfZeroSellsOnAnEmptyBalance) {
     start("android", "p1", 0, 0);
     bool done = false;

@@ -46,6 +46,23 @@ TEST(HtmlEntities, DecodingAnEncodingGivesTheTextBack) {
     for (const auto& t : texts) EXPECT_EQ(HtmlEntities::decode(HtmlEntities::encode(t)), t) << t;
 }
 
+TEST(HtmlEntities, OverlongAndOtherInvalidFormsAreBytesThatPassUnchanged) {
+    const std::vector<std::string> invalid = {
+        "\xE0\x82\xAC",      // U+00AC, whose own form C2 AC is "&not;"
+        "\xC0\xBC",           // "<"
+        "\xC1\xA6",           // "&"
+        "\xF0\x82\x82\xAC",  // U+20AC, the euro sign, in four bytes
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // past the last character
+    };
+    for (const auto& t : invalid) {
+        EXPECT_EQ(HtmlEntities::encode(t), t);
+        EXPECT_EQ(HtmlEntities::decode(HtmlEntities::encode(t)), t);
+    }
+    // The shortest forms keep their references.
+    EXPECT_EQ(HtmlEntities::encode("\xC2\xAC<\xE2\x82\xAC"), "&not;&lt;&euro;");
+}
+
 TEST(HtmlEntities, DecodeLeavesWhatIsNotARowOfTheTable) {
     for (std::string t : {"&AMP;", "&Lt;", "&#60;", "&#x3C;", "&foo;", "&amp", "& amp;", "&;", "&thetasymx;",
                           // names HTML 4.01 has that the table leaves out

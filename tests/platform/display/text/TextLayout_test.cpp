@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,26 @@ TEST(TextLayout, AutoScaleDoesNotBreakWordsToFit) {
     auto layout = font->arrangeChars("AAA", {.width = 20, .height = 30, .fontSize = 10, .autoScale = true});
     EXPECT_DOUBLE_EQ(layout.fontSize, 7);
     EXPECT_EQ(layout.numLines, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLayout, AutoScaleFromAHugeSizeEndsInFewLayouts) {
+    // A start a step at a time would take until the end of days.
+    auto tiny = tinyFont();
+    auto fromHuge = tiny->arrangeChars("ABAB", {.width = 40, .height = 30, .fontSize = 1e15, .autoScale = true});
+    EXPECT_DOUBLE_EQ(fromHuge.fontSize, 12);
+    EXPECT_TRUE(fromHuge.fits);
+    // A font whose own size is huge: "A" is 8 of 10^12 units wide, so a box 4 wide takes 5 * 10^11.
+    BitmapFont huge(nullptr, "info face=huge size=1000000000000\ncommon lineHeight=12 base=9\n"
+                             "char id=65 x=0 y=0 width=8 height=10 xadvance=9\n");
+    auto layout = huge.arrangeChars("A", {.width = 4, .height = 30, .autoScale = true});
+    EXPECT_NEAR(layout.fontSize, 5e11, 1e3);  // the fit allows a hair of rounding
+    EXPECT_TRUE(layout.fits);
+    for (double size : {1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(huge.arrangeChars("A", {.width = 4, .height = 30, .fontSize = size, .autoScale = true}).chars.empty());
 }
 
 }  // namespace
