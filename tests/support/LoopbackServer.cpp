@@ -275,11 +275,14 @@ void LoopbackServer::start(Scheme scheme) {
     d.server = scheme == Scheme::Https ? makeTlsServer() : std::make_unique<httplib::Server>();
     if (!d.server->is_valid()) throw std::runtime_error("LoopbackServer: server could not be set up");
     d.scheme = scheme;
-    // One request per connection and short waits, so stop() never waits long on an idle client.
+    // One request per connection and a short keep-alive, so stop() never waits long on an
+    // idle client. Reading and writing a request may take longer: on a loaded machine a client
+    // can stall for a second between connecting and sending, and a server that gives up then
+    // answers nothing, which fails a test for no fault of the game.
     d.server->set_keep_alive_max_count(1);
     d.server->set_keep_alive_timeout(1);
-    d.server->set_read_timeout(1, 0);
-    d.server->set_write_timeout(1, 0);
+    d.server->set_read_timeout(5, 0);
+    d.server->set_write_timeout(5, 0);
     // cpp-httplib would take a multipart body apart itself and keep only some of each part's
     // fields; hiding its type keeps the body whole for our own parser. The request is not
     // const in the server, only in the hook's signature.
