@@ -95,8 +95,11 @@ void PopCheckList::layOut(platform::Event& event, Edges portraitEdges, Edges lan
     _bottomBorder->setPosition(0, listH + BORDER_OUT * borderH);
     const double line = listH + units(BOTTOM_LINE);
     popup::placeLeftMiddle(*_chSelectAll, units(edges.checkBoxLeft), line);
-    popup::placeLeftMiddle(*_lbSelectAll, _chSelectAll->x() + _chSelectAll->width() + units(LABEL_GAP), line);
     popup::placeRightMiddle(*_btnAction, listW - units(edges.buttonRightIn), line);
+    // The label's font shrinks to leave the button its room.
+    const double labelLeft = _chSelectAll->x() + _chSelectAll->width() + units(LABEL_GAP);
+    _lbSelectAll->setWidth(std::max(1.0, _btnAction->x() - labelLeft - units(LABEL_GAP)));
+    popup::placeLeftMiddle(*_lbSelectAll, labelLeft, line);
 
     PopBaseClass::updateView(event);
 
