@@ -1,7 +1,5 @@
 #include "game/Common/Popups/PopUnlockLocation.h"
 
-#include <numbers>
-
 #include "game/ActionsFlow.h"
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
@@ -43,7 +41,6 @@ bool PopUnlockLocation::init(std::any data) {
     _dots = std::make_shared<platform::Image>(SceneTexture::get("pop/dots"));
     _dots->setPivotX(_dots->width() / 2);
     _dots->setPivotY(_dots->height() / 2);
-    _dots->setRotation(std::numbers::pi / 2);
     _dots->setTouchable(false);
 
     auto profile = DataService::refProfile();

@@ -8,8 +8,13 @@ namespace tozzle::popup {
 
 inline double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
 
-// The item's drawn bounds in its parent's space, as if it stood at (0, 0).
+// The item's drawn bounds in its parent's space (scale and rotation included), as if it
+// stood at (0, 0).
 inline platform::Rectangle ownBounds(const platform::DisplayObject& item) {
+    if (const auto* parent = item.parent()) {
+        const auto b = item.getBounds(parent);
+        return {b.x - item.x(), b.y - item.y(), b.width, b.height};
+    }
     const auto b = item.getBounds(&item);
     return {b.x * item.scaleX(), b.y * item.scaleY(), b.width * item.scaleX(), b.height * item.scaleY()};
 }
