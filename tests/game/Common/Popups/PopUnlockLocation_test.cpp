@@ -9,8 +9,10 @@
 #include "game/Common/Popups/PopInviteFriends.h"
 #include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/info/UnlockLocationData.h"
+#include "game/Common/Preloader/SceneTexture.h"
 #include "game/Services/Locale.h"
 #include "platform/native/SocialNetwork.h"
+#include "support/SocialPictures.h"
 
 namespace tozzle::test {
 namespace {
@@ -152,6 +154,24 @@ TEST_F(PopUnlockLocationTest, ASocialPlayerAsksFriendsForHelp) {
     ASSERT_NE(invite, nullptr);
     EXPECT_EQ(invite->type(), PopInviteFriends::ASK_UNLOCK);
     EXPECT_FALSE(pop->isDisposed());   // it stays under the invite popup
+}
+
+TEST_F(PopUnlockLocationTest, AFriendsPictureThatArrivesReplacesTheStandInOfItsSlotOnly) {
+    testsupport::SocialPictures pictures;
+    pictures.start();
+    pictures.delay("f1", std::chrono::milliseconds(60000));   // f1's picture does not come
+    begin(1024, 768, true);
+    inbox->gifts = {item("unlock", "f0", "u0"), item("unlock", "f1", "u1")};
+    auto pop = open();
+    const auto noPicture = SceneTexture::get(FriendPicture::NO_PICTURE);
+    EXPECT_EQ(pop->slots()[0]->avatar()->texture(), noPicture);
+    ASSERT_TRUE(runUntil([&] { return pop->slots()[0]->avatar()->texture() != noPicture; }));
+    const auto shown = pop->slots()[0]->avatar()->texture()->region();
+    const auto picture = PictureService::getInstance().getTexture(*pop->slots()[0]->user())->region();
+    EXPECT_EQ(shown.x, picture.x);
+    EXPECT_EQ(shown.y, picture.y);
+    EXPECT_EQ(pop->slots()[1]->avatar()->texture(), noPicture);
+    pictures.http().stop();
 }
 
 }  // namespace
