@@ -2,9 +2,12 @@
 
 #include <numbers>
 
+#include "game/ActionsFlow.h"
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
 #include "game/Common/Popups/DialogText.h"
+#include "game/Common/Popups/PopInviteFriends.h"
+#include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Popups/utils/PopupTitle.h"
 #include "game/Common/Preloader/SceneTexture.h"
 #include "game/Common/Utils/CustomButtonForFacebook.h"
@@ -16,7 +19,6 @@
 #include "game/Services/ProductService.h"
 #include "game/Services/SoundService.h"
 #include "game/Services/facebook/IFacebook.h"
-#include "game/com/Log.h"
 #include "platform/display/TouchEvent.h"
 
 namespace tozzle {
@@ -24,11 +26,6 @@ namespace tozzle {
 namespace {
 
 double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
-
-PopBuyLives::AskRoutes& routes() {
-    static PopBuyLives::AskRoutes r;
-    return r;
-}
 
 bool loggedIn() {
     auto* api = FacebookService::getInstance().fbApi();
@@ -42,8 +39,6 @@ platform::ImagePtr centred(const std::string& texture) {
 }
 
 }  // namespace
-
-void PopBuyLives::installAskRoutes(AskRoutes r) { routes() = std::move(r); }
 
 bool PopBuyLives::init(std::any data) {
     PopBaseClass::init(std::move(data));
@@ -111,11 +106,10 @@ void PopBuyLives::onTouch(platform::TouchEvent& event) {
 void PopBuyLives::ask() {
     if (!NetMonitorService::getInstance().isOnline()) return ConnectFailedNotification::show();
     // Chosen at the tap: a player who logged in meanwhile asks friends.
-    const auto& route = loggedIn() ? routes().askFriends : routes().connectGuest;
-    if (route)
-        route();
+    if (loggedIn())
+        PopupsManager::createPopup<PopInviteFriends>(PopInviteFriends::Data{PopInviteFriends::ASK_LIVES}, 0, true);
     else
-        Log::warning(Log::DEFAULT, "PopBuyLives: asking friends is not available");
+        ActionsFlow::getInstance().onGuestConnectFb();
 }
 
 void PopBuyLives::buy() {

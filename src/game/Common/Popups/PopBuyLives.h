@@ -3,7 +3,6 @@
 // "lives_refill" with in-game currency (the button shows the catalogue's price), or ask
 // friends for lives (a guest connects to the social network first). A short balance opens
 // the currency's shop above it and it stays open; a purchase closes it with its fade-out.
-#include <functional>
 #include <memory>
 
 #include "game/Common/Popups/PopBaseClass.h"
@@ -22,15 +21,6 @@ public:
     static constexpr double CONTENT_MARGIN = 100;     // below the right cloud's height
     static constexpr double BUTTON_OFFSET = 100;      // each button's inner edge from the middle
     static constexpr double DESCRIPTION_FONT_SIZE = 70;
-
-    // Where Ask leads, online: the invite popup asking friends for lives (a player logged in
-    // to the social network), else the guest's social connect. Installed by the screens that
-    // own those; while one is missing the tap is only logged.
-    struct AskRoutes {
-        std::function<void()> askFriends;
-        std::function<void()> connectGuest;
-    };
-    static void installAskRoutes(AskRoutes routes);
 
     bool init(std::any data = {}) override;
     void dispose() override;
