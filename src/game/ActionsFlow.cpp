@@ -30,6 +30,7 @@
 #include "game/Services/UpdateService.h"
 #include "game/Services/facebook/FacebookEvent.h"
 #include "game/Services/kontagent/KontagentService.h"
+#include "game/Ui/map/MainPanels.h"
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
@@ -116,6 +117,7 @@ void ActionsFlow::logoMobileReady() {
 
 void ActionsFlow::splashAssetReady(int autoConnect) {
     Log::info(Log::PERFORMANCE, "Assets was loaded, splash appears");
+    removeMainPanels();
     if (_sideBarPanel) {
         _sideBarPanel->removeFromParent(true);
         _sideBarPanel.reset();
@@ -211,7 +213,7 @@ bool ActionsFlow::backTo() {
 void ActionsFlow::backToSplash() {
     showPreloader(std::make_shared<LogoPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
     switchMusic(SoundService::SND_TRANSITION);
 }
@@ -493,7 +495,7 @@ void ActionsFlow::onFbConnectSuccess() {
     _fbConnectSuccess.remove();
     showPreloader(std::make_shared<SyncFbPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     PopupsManager::killPopup();
     PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
@@ -516,6 +518,10 @@ void ActionsFlow::createGameMap() {
     Log::info(Log::PERFORMANCE, "Create map");
     switchMusic(SoundService::SND_MAP);
     AppConfig::setCurrentPlace(1);
+    removeMainPanels();
+    _mainPanel = std::make_shared<MainPanels>();
+    _mainPanel->init();
+    Main::getInstance()->uiLayer()->addChildAt(_mainPanel, 0);
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
     PopupsManager::showPopup();
     if (!_logoPreloader) return;
@@ -528,6 +534,18 @@ void ActionsFlow::createGameMap() {
     };
     if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(remove, 0.5);
     else remove();
+}
+
+void ActionsFlow::removeMainPanels() {
+    if (!_mainPanel) return;
+    _mainPanel->removeFromParent(true);
+    _mainPanel.reset();
+}
+
+void ActionsFlow::clearUiLayer() {
+    // The map panels go with everything else there, disposed once.
+    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    _mainPanel.reset();
 }
 
 void ActionsFlow::removeSplashMenu() {
