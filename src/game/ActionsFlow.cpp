@@ -6,6 +6,7 @@
 #include "game/Common/Popups/ConnectFailedNotification.h"
 #include "game/Common/Popups/ForceUpdateNotification.h"
 #include "game/Common/Popups/PopBuyBars.h"
+#include "game/Common/Popups/PopBuyLives.h"
 #include "game/Common/Popups/PopBuyCoins.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Preloader/LogoPreloader.h"
@@ -33,6 +34,7 @@
 #include "game/Services/facebook/FacebookEvent.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/Services/purchase/ShopPopups.h"
+#include "game/Ui/map/MainPanels.h"
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
@@ -99,7 +101,8 @@ void ActionsFlow::init() {
     FacebookService::getInstance().initApi();
     // A short balance opens its currency's shop at once, above whatever is open.
     ShopPopups::install({[] { PopupsManager::createPopup<PopBuyCoins>({}, 0, true); },
-                         [] { PopupsManager::createPopup<PopBuyBars>({}, 0, true); }});
+                         [] { PopupsManager::createPopup<PopBuyBars>({}, 0, true); },
+                         [] { PopupsManager::createPopup<PopBuyLives>({}, 0, true); }});
 
     _mapTouchListener =
         MapManager::getInstance()->addEventListener(MapManager::TOUCH_ON_LEVEL, [this](platform::Event& e) { onTouchLevel(e); });
@@ -122,6 +125,7 @@ void ActionsFlow::logoMobileReady() {
 
 void ActionsFlow::splashAssetReady(int autoConnect) {
     Log::info(Log::PERFORMANCE, "Assets was loaded, splash appears");
+    removeMainPanels();
     if (_sideBarPanel) {
         _sideBarPanel->removeFromParent(true);
         _sideBarPanel.reset();
@@ -217,7 +221,7 @@ bool ActionsFlow::backTo() {
 void ActionsFlow::backToSplash() {
     showPreloader(std::make_shared<LogoPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
     switchMusic(SoundService::SND_TRANSITION);
 }
@@ -499,7 +503,7 @@ void ActionsFlow::onFbConnectSuccess() {
     _fbConnectSuccess.remove();
     showPreloader(std::make_shared<SyncFbPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     PopupsManager::killPopup();
     PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
@@ -522,6 +526,10 @@ void ActionsFlow::createGameMap() {
     Log::info(Log::PERFORMANCE, "Create map");
     switchMusic(SoundService::SND_MAP);
     AppConfig::setCurrentPlace(1);
+    removeMainPanels();
+    _mainPanel = std::make_shared<MainPanels>();
+    _mainPanel->init();
+    Main::getInstance()->uiLayer()->addChildAt(_mainPanel, 0);
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
     PopupsManager::showPopup();
     if (!_logoPreloader) return;
@@ -534,6 +542,18 @@ void ActionsFlow::createGameMap() {
     };
     if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(remove, 0.5);
     else remove();
+}
+
+void ActionsFlow::removeMainPanels() {
+    if (!_mainPanel) return;
+    _mainPanel->removeFromParent(true);
+    _mainPanel.reset();
+}
+
+void ActionsFlow::clearUiLayer() {
+    // The map panels go with everything else there, disposed once.
+    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    _mainPanel.reset();
 }
 
 void ActionsFlow::removeSplashMenu() {

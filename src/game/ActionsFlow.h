@@ -21,7 +21,7 @@
 // from the stored copies, so a chain always ends.
 //
 // Not here yet: the road into and out of a level and the map behind the chain's two ends
-// (createGamePlay builds no board yet, createGameMap no map page nor panels; postWinLevel;
+// (createGamePlay builds no board yet, createGameMap no map page; postWinLevel;
 // the running board that exitGamePlay ends), and the level entry popup a map tap opens.
 #include <functional>
 #include <memory>
@@ -43,6 +43,7 @@ namespace tozzle {
 
 class BasePreloader;
 class Grid;
+class MainPanels;
 class SideBarControl;
 class SoundEntry;
 class SplashMenu;
@@ -105,6 +106,7 @@ public:
     // What is up now (tests and the screens that follow).
     const std::shared_ptr<BasePreloader>& logoPreloader() const { return _logoPreloader; }
     const std::shared_ptr<SplashMenu>& splashMenu() const { return _splashMenu; }
+    const std::shared_ptr<MainPanels>& mainPanel() const { return _mainPanel; }
 
 private:
     struct PendingStep;
@@ -141,6 +143,9 @@ private:
     void showPreloader(std::shared_ptr<BasePreloader> screen);
     void removePreloader();
     void removeSplashMenu();
+    void removeMainPanels();
+    // Removes and disposes everything on the root's UI layer, the map panels among them.
+    void clearUiLayer();
     // Fades the music channel down and plays the entry.
     static void switchMusic(const SoundEntry& entry);
     // Logs "Loading assets:" with the groups' keys and loads them with the loading screen's
@@ -153,6 +158,7 @@ private:
 
     std::shared_ptr<BasePreloader> _logoPreloader;
     std::shared_ptr<SplashMenu> _splashMenu;
+    std::shared_ptr<MainPanels> _mainPanel;
     std::shared_ptr<Grid> _gamePlay;
     int _touchLevel = 0;
     int _mapPageIndex = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // How ProductService (and the in-level booster offer) open the coin and bar shops when a
-// balance is short, without the services knowing the popups: the scene flow installs the
-// openers at start (the coin shop PopBuyCoins and the bar shop PopBuyBars, each opened at
-// once through PopupsManager); with none installed nothing opens.
+// balance is short, and how the map's top panel opens them and the buy-lives popup, without
+// the services knowing the popups: the scene flow installs the openers at start (the coin
+// shop PopBuyCoins, the bar shop PopBuyBars and PopBuyLives, each opened at once through
+// the popup queue); with none installed nothing opens.
 #include <functional>
 
 namespace tozzle {
@@ -12,6 +13,7 @@ public:
     struct Handlers {
         std::function<void()> openBuyCoins;
         std::function<void()> openBuyBars;
+        std::function<void()> openBuyLives;
     };
 
     static void install(Handlers handlers);
@@ -19,6 +21,7 @@ public:
 
     static void openBuyCoins();
     static void openBuyBars();
+    static void openBuyLives();
 };
 
 }  // namespace tozzle
