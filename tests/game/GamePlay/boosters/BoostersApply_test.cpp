@@ -221,7 +221,7 @@ TEST_F(BoosterOffer, ABoosterThePlayerLacksIsOfferedAndBoughtOnlyWhenPaid) {
     play();
     // After the start, which installs the game's own shop openers: this records where they lead.
     std::vector<std::string> shops;
-    ShopPopups::install({[&] { shops.push_back("coins"); }, [&] { shops.push_back("bars"); }});
+    ShopPopups::install({[&] { shops.push_back("coins"); }, [&] { shops.push_back("bars"); }, {}});
     // Closing buys nothing.
     touchButton(2);
     ASSERT_NE(offer(), nullptr);

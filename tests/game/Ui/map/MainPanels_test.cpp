@@ -82,7 +82,7 @@ TEST_F(MainPanelsTest, TheInboxButtonOpensTheInbox) {
     enterMap();
     tapOn(*inbox().button());
     EXPECT_EQ(PopupsManager::openPopupCount(), 1);
-    EXPECT_TRUE(std::dynamic_pointer_cast<PopInbox>(Main::getInstance().popupLayer()->getChildAt(-1)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PopInbox>(Main::getInstance()->popupLayer()->getChildAt(-1)));
 }
 
 TEST_F(MainPanelsTest, ANarrowStageShrinksThePanelAndTheButtonAlike) {
