@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "SocialPopupsKit.h"
+#include "game/Common/Popups/PopBuyBars.h"
 #include "game/Common/Popups/PopInviteFriends.h"
 #include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/info/UnlockLocationData.h"
@@ -114,6 +115,11 @@ TEST_F(PopUnlockLocationTest, BuyingOpensTheNextLocationOrLeavesThePopupWhenShor
     EXPECT_EQ(profile->ingameCrystals(), 5);
     EXPECT_EQ(profile->unlockedLocations(), before);
     EXPECT_FALSE(pop->isDisposed());
+    // Short of bars, the bar shop opens above it; the player closes the shop.
+    ASSERT_NE(top<PopBuyBars>(), nullptr);
+    PopupsManager::killTopPopup();
+    run(0.4);
+    EXPECT_EQ(top<PopUnlockLocation>(), pop);
 
     profile->setIngameCrystals(35);
     tapOn(*pop->buyButton());
