@@ -166,6 +166,7 @@ TEST_F(PopUnlockLocationTest, AFriendsPictureThatArrivesReplacesTheStandInOfItsS
     testsupport::SocialPictures pictures;
     pictures.start();
     pictures.delay("f1", std::chrono::milliseconds(60000));   // f1's picture does not come
+    pictures.delay("f0", std::chrono::milliseconds(3000));    // f0's comes once the popup is open
     begin(1024, 768, true);
     inbox->gifts = {item("unlock", "f0", "u0"), item("unlock", "f1", "u1")};
     auto pop = open();
