@@ -17,6 +17,7 @@
 #include "game/Services/ConfigService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/FacebookService.h"
+#include "game/Services/HighScoreService.h"
 #include "game/Services/NetMonitorService.h"
 #include "game/Services/NotificationService.h"
 #include "game/Services/ServerService.h"
@@ -68,6 +69,11 @@ void ActionsFlow::init() {
     server.setPasswordDef(AppConfig::restPassword());
     server.setServerUrl(AppConfig::restHost() + AppConfig::restVersion());
     server.setUserIdDef("guest");
+
+    // Whoever becomes the current player: the last one's leaderboards go, and this device
+    // registers for push messages under the new one.
+    DataService::getInstance().setProfileHooks({[] { HighScoreService::getInstance().clear(); },
+                                                [] { NotificationService::getInstance().registerDeviceToken(); }});
 
     ConfigService::getInstance().sync();
     UpdateService::getInstance().init();

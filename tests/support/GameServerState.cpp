@@ -20,7 +20,8 @@ std::string text(const json& v) {
 
 void GameServerState::install(GameServer& server) {
     auto handler = [this](const GameRequest& request) { return serve(request); };
-    for (const char* resource : {"", "scores", "products", "inbox"}) server.on("GET", resource, handler);
+    for (const char* resource : {"", "scores", "products", "inbox", "friends", "highscores"})
+        server.on("GET", resource, handler);
     for (const char* resource : {"register", "batch"}) server.on("POST", resource, handler);
 }
 
@@ -60,7 +61,22 @@ GameReply GameServerState::serve(const GameRequest& request) {
 
     const Player& p = at(request.userId);
     json list = json::array();
-    if (request.resource == "scores") {
+    if (request.resource == "friends") {
+        std::vector<std::string> ids = p.friends;
+        if (const std::string header = request.header("Friends"); !header.empty()) {
+            ids.clear();
+            const json parsed = json::parse(header, nullptr, false);
+            if (parsed.is_array())
+                for (const auto& id : parsed) ids.push_back(text(id));
+        }
+        for (const auto& id : ids) {
+            auto it = players_.find(id);
+            if (it == players_.end()) continue;
+            list.push_back({{"class", {"friend"}}, {"properties", friendProperties(id, it->second)}});
+        }
+    } else if (request.resource == "highscores") {
+        list = highScores(request, p);
+    } else if (request.resource == "scores") {
         for (const auto& [level, s] : p.scores) {
             list.push_back({{"class", {"score"}},
                             {"properties", {{"stage", level}, {"score", s.score}, {"earned", s.earned}}}});
@@ -153,6 +169,40 @@ void GameServerState::applyChange(const std::string& uri, const std::string& met
     } else if (rest == "devices") {
         p.devices.push_back(data.value("deviceId", ""));
     }
+}
+
+json GameServerState::friendProperties(const std::string& id, const Player& friendPlayer) const {
+    int won = 0;
+    for (const auto& [level, s] : friendPlayer.scores)
+        if (s.earned > 0) ++won;
+    json props = {{"userId", id}, {"level", won}};
+    for (const char* key : {"firstname", "email", "gender", "locale", "timestamp", "totalLives"})
+        if (friendPlayer.user.contains(key)) props[key] = friendPlayer.user[key];
+    return props;
+}
+
+json GameServerState::highScores(const GameRequest& request, const Player& p) const {
+    auto param = [&request](const char* name) { return std::atoi(request.http.queryParam(name).value_or("").c_str()); };
+    const int first = param("startLevel"), last = param("endLevel"), mapId = param("mapId"), count = param("userCount");
+    const std::string& id = request.userId;
+    std::vector<std::string> board = p.friends;
+    board.push_back(id);
+    json list = json::array();
+    for (int level = first; level <= last; ++level) {
+        std::vector<std::pair<double, std::string>> ranked;
+        for (const auto& member : board) {
+            auto it = players_.find(member);
+            if (it == players_.end()) continue;
+            if (auto s = it->second.scores.find(level); s != it->second.scores.end())
+                ranked.emplace_back(s->second.score, member);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        json scores = json::array();
+        for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < count; ++i)
+            scores.push_back({{"position", i + 1}, {"userId", ranked[i].second}, {"score", ranked[i].first}});
+        list.push_back({{"class", {"highscore"}}, {"properties", {{"mapId", mapId}, {"level", level}, {"scores", scores}}}});
+    }
+    return list;
 }
 
 GameServerState::Player& GameServerState::at(const std::string& id) { return players_[id]; }

@@ -36,11 +36,16 @@ public:
         std::vector<nlohmann::json> gifts;                 // {type, fromUserId, value, id}
         std::vector<nlohmann::json> requests;
         std::vector<std::string> devices;
+        std::vector<std::string> friends;                  // social ids of the friends who play
     };
     // A scripted code for one entry, or nullopt to apply it and answer 200.
     using EntryCode = std::function<std::optional<int>(const nlohmann::json& entry)>;
 
-    // GET user data, "scores", "products" and "inbox"; POST "register" and "batch".
+    // GET user data, "scores", "products", "inbox", "friends" and "highscores"; POST
+    // "register" and "batch". "friends" answers the known players among the ids of the
+    // request's Friends header (the player's own friends without one), each on the number
+    // of levels it won, counted from 0. "highscores" ranks, per level of the range, the
+    // player and those friends who have a score there, best first, at most userCount.
     void install(GameServer& server);
 
     void addPlayer(const std::string& id, nlohmann::json user = nlohmann::json::object());
@@ -68,6 +73,8 @@ private:
     int applyEntry(const nlohmann::json& entry);   // the code
     void applyChange(const std::string& uri, const std::string& method, const nlohmann::json& data);
     Player& at(const std::string& id);
+    nlohmann::json friendProperties(const std::string& id, const Player& friendPlayer) const;
+    nlohmann::json highScores(const GameRequest& request, const Player& p) const;
 
     mutable std::mutex mutex_;
     std::map<std::string, Player> players_;

@@ -42,7 +42,7 @@ public:
 
     // What happens elsewhere when a profile becomes current: the leaderboard cache empties
     // when another player becomes current, and the device registers for push messages under
-    // every new current player. The leaderboard and push services fill these in.
+    // every new current player. The scene flow installs them at start-up.
     struct ProfileHooks {
         std::function<void()> clearHighScores;
         std::function<void()> registerDeviceToken;

@@ -28,6 +28,14 @@ double readReal(const nlohmann::json& props, const char* key, double fallback) {
 
 }  // namespace
 
+bool User::levelHolds(int level, const std::string& op, double userLevel) {
+    const double given = level;
+    if (op == ">=") return given >= userLevel;
+    if (op == "<=") return given <= userLevel;
+    if (op == "!=") return given != userLevel;
+    return given == userLevel;
+}
+
 void User::dispose() {
     fbUserData_ = nullptr;
     removeEventListeners();

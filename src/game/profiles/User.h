@@ -2,8 +2,10 @@
 // The record of one player: the logged-in player (UserProfile) or a friend. Texts that were
 // never set are absent (distinct from ""); reals that were never set are NaN.
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +50,20 @@ public:
 
     // Drops fbUserData and every event listener.
     virtual void dispose();
+
+    // The users, in list order, for whom `level <op> user.level` holds. The given level
+    // stands on the left: ">=" keeps the users whose level is at most the given one. The
+    // operator is ">=", "<=" or "!="; any other text compares for equality. A user whose
+    // level is not a number matches only "!=".
+    template <class U>
+    static std::vector<std::shared_ptr<U>> filterByLevel(const std::vector<std::shared_ptr<U>>& users, int level,
+                                                         const std::string& op = "==") {
+        std::vector<std::shared_ptr<U>> out;
+        for (const auto& user : users)
+            if (user && levelHolds(level, op, user->level())) out.push_back(user);
+        return out;
+    }
+    static bool levelHolds(int level, const std::string& op, double userLevel);
 
     virtual nlohmann::json storedProperties() const;
     virtual void assignStoredProperties(const nlohmann::json& props);

@@ -13,7 +13,9 @@
 #include "game/Services/StorageService.h"
 #include "game/Services/kontagent/KontagentService.h"
 #include "game/com/Log.h"
+#include "game/profiles/InGameFriends.h"
 #include "game/profiles/JsonValues.h"
+#include "game/profiles/NotInGameFriends.h"
 #include "game/profiles/TypedRecord.h"
 #include "game/profiles/UserInbox.h"
 #include "game/profiles/UserProducts.h"
@@ -297,9 +299,10 @@ void UserProfile::dispose() {
     timer_.reset();
     if (progress_) progress_->dispose();
     if (products_) products_->dispose();
+    if (inGameFriends_) inGameFriends_->dispose();
+    if (notInGameFriends_) notInGameFriends_->dispose();
     progress_.reset();
     products_.reset();
-    // The friend lists are detached; their own dispose belongs to the friends classes.
     inGameFriends_.reset();
     notInGameFriends_.reset();
 }

@@ -55,6 +55,11 @@ void Engine::createContext() {
     }
 }
 
+void Engine::restoreContext() {
+    if (!contextReady_) return;  // nothing was made yet; the first frame creates it
+    dispatchEventWith(CONTEXT_RESTORED);
+}
+
 void Engine::handleTouch(int id, TouchPhase phase, double nativeX, double nativeY) {
     double sx = viewport_.width > 0 ? stage_->stageWidth() / viewport_.width : 1;
     double sy = viewport_.height > 0 ? stage_->stageHeight() / viewport_.height : 1;

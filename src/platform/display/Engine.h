@@ -26,6 +26,8 @@ class Engine : public EventDispatcher {
 public:
     static constexpr const char* CONTEXT_CREATED = "context3DCreate";
     static constexpr const char* ROOT_CREATED = "rootCreated";
+    // The display context was lost and is back: what was drawn into render textures is gone.
+    static constexpr const char* CONTEXT_RESTORED = "contextRestored";
 
     using RootFactory = std::function<std::shared_ptr<DisplayObject>()>;
 
@@ -35,6 +37,8 @@ public:
     static Engine* current();
 
     void start();
+    // The device lost the display context and made it again; raises CONTEXT_RESTORED.
+    void restoreContext();
     void stop();  // rendering suspended: no frames until start()
     bool isStarted() const { return started_; }
 

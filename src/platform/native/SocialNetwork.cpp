@@ -124,10 +124,14 @@ SocialAccount SocialAccount::fromSettings(const SocialSettings& s) {
     for (int i = 1; i <= s.desktopFriendsNotInGame; ++i) a.friends.push_back(friendOf(2, i, false));
     for (int i = 1; i <= s.desktopInvitableFriends; ++i) {
         SocialFriend f = friendOf(3, i, false);
-        // Invitable people are known by an opaque token, not their id; the picture address
-        // lies on a host that never resolves, so a desktop run loads no outside picture.
-        a.invitableFriends.push_back(
-            {"inv-" + f.id, f.firstName + " " + f.lastName, "https://pictures.social.invalid/" + f.id + ".png"});
+        // Invitable people are known by an opaque token, not their id. Their pictures come
+        // from the desktop's stand-in picture service when one runs (a picture host with its
+        // own scheme); otherwise from a host that never resolves, so that nothing is ever
+        // fetched from outside.
+        const bool localPictures = s.graphHost.find("://") != std::string::npos;
+        a.invitableFriends.push_back({"inv-" + f.id, f.firstName + " " + f.lastName,
+                                      localPictures ? s.graphHost + "/" + f.id + "/picture?width=50&height=50"
+                                                    : "https://pictures.social.invalid/" + f.id + ".png"});
     }
     return a;
 }
@@ -315,6 +319,30 @@ nlohmann::json SocialNetwork::meReply(const std::string& fieldsText) const {
         me["invitable_friends"] = {{"data", std::move(list)}};
     }
     return me;
+}
+
+Bitmap SocialNetwork::pictureOf(const std::string& id) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a: a stable colour per id
+    for (unsigned char c : id) hash = (hash ^ c) * 16777619u;
+    const std::uint8_t r = 60 + hash % 160, g = 60 + (hash >> 8) % 160, b = 60 + (hash >> 16) % 160;
+    Bitmap picture;
+    picture.width = picture.height = PICTURE_SIZE;
+    picture.rgba.resize(std::size_t(PICTURE_SIZE) * PICTURE_SIZE * 4);
+    const double s = PICTURE_SIZE;
+    for (int y = 0; y < PICTURE_SIZE; ++y) {
+        for (int x = 0; x < PICTURE_SIZE; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double hx = px - s / 2, hy = py - s * 0.38;               // head
+            const double bx = (px - s / 2) / (s * 0.38), by = (py - s) / (s * 0.42);  // shoulders
+            const bool figure = hx * hx + hy * hy < (s * 0.2) * (s * 0.2) || bx * bx + by * by < 1;
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = figure ? 245 : r;
+            p[1] = figure ? 240 : g;
+            p[2] = figure ? 230 : b;
+            p[3] = 255;
+        }
+    }
+    return picture;
 }
 
 nlohmann::json SocialNetwork::answerFor(const std::string& path, const std::string& method,

@@ -20,6 +20,7 @@
 // is logged in at start or the network is unavailable, and how logins and dialogs end;
 // tests script the operations instead. The access token is never logged, and the record
 // of calls keeps only whether a request carried the session's token.
+#include "platform/core/Bitmap.h"
 #include "platform/native/NativeExtension.h"
 #include "platform/runtime/RuntimeListeners.h"
 
@@ -129,6 +130,10 @@ public:
     void expireSession();
     // The "me" answer for the fields asked for, as the network builds it.
     nlohmann::json meReply(const std::string& fields) const;
+    // The profile picture the stand-in network shows for an id: PICTURE_SIZE square, a
+    // head and shoulders in a colour of the id's own, the same for the same id every run.
+    static constexpr int PICTURE_SIZE = 50;
+    static Bitmap pictureOf(const std::string& id);
 
 private:
     void raise(SocialNetworkEvent::Kind kind, nlohmann::json data = nullptr);

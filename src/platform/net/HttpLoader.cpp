@@ -123,6 +123,8 @@ struct HttpLoader::Transfer {
     HttpCallbacks::Progress progress;
     bool progressChanged = false;
     std::string refusal;  // why the loader would not send it
+    std::size_t maxBody = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -133,8 +135,14 @@ struct HttpLoader::Transfer {
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
-        self->response.body.append(data, size * count);
-        return size * count;
+        const std::size_t n = size * count;
+        if (self->maxBody != 0 && self->response.body.size() + n > self->maxBody) {
+            self->tooLarge = true;
+            self->response.body.clear();
+            return 0;  // curl stops the transfer with a write error
+        }
+        self->response.body.append(data, n);
+        return n;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -180,6 +188,9 @@ struct HttpLoader::Transfer {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
+        maxBody = request.maxBodyBytes;
+        // Refused at once when the reply announces its length; otherwise onBody counts.
+        if (maxBody != 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -392,6 +403,9 @@ void HttpLoader::finish(Transfer& transfer, int curlCode) {
     if (curlCode == kRefused) {
         error.kind = HttpError::Kind::Invalid;
         error.message = transfer.refusal;
+    } else if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        error.kind = HttpError::Kind::Io;
+        error.message = "the reply is larger than " + std::to_string(transfer.maxBody) + " bytes";
     } else if (curlCode != CURLE_OK) {
         const auto code = static_cast<CURLcode>(curlCode);
         error.kind = kindOf(code);

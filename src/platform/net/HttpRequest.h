@@ -2,6 +2,7 @@
 // What to send: method, address, header fields, one kind of body and the time-out.
 // Bodies are byte strings (std::string holds bytes, not necessarily text).
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,6 +57,9 @@ struct HttpRequest {
     // Follow up to 5 redirects (http and https only). Off by default because the header
     // fields go along to wherever the redirect points, tokens included.
     bool followRedirects = false;
+    // A reply body longer than this many bytes is not read on: the request fails as an Io
+    // error, and no more of it is held. 0: no bound.
+    std::size_t maxBodyBytes = 0;
 
     static const char* methodName(Method method);
 };

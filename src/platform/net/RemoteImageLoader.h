@@ -4,6 +4,8 @@
 // bytes, whatever the reply's Content-Type says; any other body is refused rather than handed
 // to a decoder that guesses.
 #include <chrono>
+#include <cstddef>
+#include <utility>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,11 +19,17 @@ namespace platform {
 
 class RemoteImageLoader {
 public:
+    // Bounds checked before anything is decoded: the bytes of a reply (the fetch stops past
+    // them) and the pixels its header announces on either side.
+    static constexpr std::size_t MAX_BYTES = 4 * 1024 * 1024;
+    static constexpr int MAX_SIDE = 4096;
+
     struct Failure {
         enum class Kind {
-            Http,         // the fetch failed or the status was not 2xx; see http
+            Http,         // the fetch failed, the status was not 2xx or the reply too long; see http
             NotAnImage,   // neither PNG nor JPEG
             Undecodable,  // looked like one, but would not decode
+            TooLarge,     // its header announces more than MAX_SIDE pixels on a side
         };
         Kind kind = Kind::Http;
         std::string message;
@@ -40,6 +48,8 @@ public:
 
     // PNG or JPEG bytes to RGBA; on failure gives nothing and, when asked, why.
     static std::optional<Bitmap> decode(std::string_view bytes, Failure* why = nullptr);
+    // The width and height a PNG or JPEG header announces; nothing when it names none.
+    static std::optional<std::pair<int, int>> announcedSize(std::string_view bytes);
 
 private:
     HttpLoader& loader_;

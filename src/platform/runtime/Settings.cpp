@@ -67,6 +67,7 @@ const std::vector<Entry>& table() {
         {"store", "androidPublicKey", false,
          StringField([](Settings& s) -> std::string& { return s.store.androidPublicKey; })},
         {"social", "appId", false, StringField([](Settings& s) -> std::string& { return s.social.appId; })},
+        {"social", "graphHost", false, StringField([](Settings& s) -> std::string& { return s.social.graphHost; })},
         {"social", "desktopSession", false,
          StringField([](Settings& s) -> std::string& { return s.social.desktopSession; })},
         {"social", "desktopLogin", false,

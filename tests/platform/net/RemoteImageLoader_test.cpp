@@ -96,6 +96,27 @@ TEST(RemoteImageDecode, AnythingButPngOrJpegIsRefused) {
     }
 }
 
+TEST(RemoteImageDecode, AHeaderAnnouncingTooManyPixelsIsRefusedBeforeDecoding) {
+    const std::string png = smallPng(), jpeg = solidJpeg();
+    EXPECT_EQ(RemoteImageLoader::announcedSize(png), std::make_pair(3, 2));
+    EXPECT_EQ(RemoteImageLoader::announcedSize(jpeg), std::make_pair(16, 16));
+
+    // The same files with a header that claims 5000 pixels across (and nothing behind it
+    // that could back the claim).
+    std::string widePng = png;
+    widePng.replace(16, 4, std::string("\x00\x00\x13\x88", 4));
+    std::string tallJpeg = jpeg;
+    const auto frame = tallJpeg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    tallJpeg.replace(frame + 5, 2, "\x13\x88");
+    for (const std::string* bytes : {&widePng, &tallJpeg}) {
+        RemoteImageLoader::Failure why;
+        EXPECT_FALSE(RemoteImageLoader::decode(*bytes, &why).has_value());
+        EXPECT_EQ(why.kind, Kind::TooLarge);
+    }
+    EXPECT_EQ(RemoteImageLoader::announcedSize(tallJpeg), std::make_pair(16, 5000));
+}
+
 class RemoteImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override { server.start(); }
@@ -120,6 +141,17 @@ protected:
     HttpLoader http;
     RemoteImageLoader images{http};
 };
+
+TEST_F(RemoteImageLoaderTest, AReplyLongerThanTheBoundIsCutOff) {
+    server.on("GET", "/pic/big", LoopbackServer::respond(200, smallPng() + std::string(RemoteImageLoader::MAX_BYTES, 'x'), "image/png"));
+
+    const Result result = fetch("/pic/big");
+
+    EXPECT_EQ(result.loaded, 0);
+    ASSERT_EQ(result.failed, 1);
+    EXPECT_EQ(result.failure.kind, Kind::Http);
+    EXPECT_EQ(result.failure.http.kind, HttpError::Kind::Io);
+}
 
 TEST_F(RemoteImageLoaderTest, FetchedPngArrivesAsBitmap) {
     server.on("GET", "/pic/1", LoopbackServer::respond(200, smallPng(), "image/png"));

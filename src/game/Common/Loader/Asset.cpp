@@ -69,6 +69,12 @@ void Asset::load() {
     HttpRequest request(_requestVars ? HttpRequest::Method::Post : HttpRequest::Method::Get, _src, REQUEST_TIMEOUT);
     if (_requestVars) request.body = HttpRequest::Form{*_requestVars};
     request.failOnErrorStatus = true;
+    if (_typeAssert == TYPE_MEDIA) {
+        // Picture services answer with the address of the file; an asset sends no header
+        // field that a redirect could carry elsewhere.
+        request.followRedirects = true;
+        request.maxBodyBytes = platform::RemoteImageLoader::MAX_BYTES;
+    }
 
     platform::HttpCallbacks callbacks;
     callbacks.onResponse = [self](const platform::HttpResponse& r) {
