@@ -7,19 +7,24 @@
 #include "game/Common/Popups/ForceUpdateNotification.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Preloader/LogoPreloader.h"
+#include "game/Common/Preloader/SyncFbPreloader.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/Utils/Singleton.h"
 #include "game/Common/analytics/KontagentEventConstants.h"
+#include "game/Common/Utils/MathUtils.h"
 #include "game/Common/analytics/TozzleAnalytics.h"
 #include "game/GamePlay/Grid.h"
 #include "game/Main.h"
 #include "game/Map/MapManager.h"
+#include "game/Services/BatchRequestService.h"
 #include "game/Services/ConfigService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/FacebookService.h"
 #include "game/Services/HighScoreService.h"
 #include "game/Services/NetMonitorService.h"
 #include "game/Services/NotificationService.h"
+#include "game/Services/PictureService.h"
+#include "game/Services/ProductService.h"
 #include "game/Services/ServerService.h"
 #include "game/Services/SoundService.h"
 #include "game/Services/UpdateService.h"
@@ -28,6 +33,16 @@
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
+#include "game/profiles/InGameFriends.h"
+#include "game/profiles/JsonValues.h"
+#include "game/profiles/LevelProgress.h"
+#include "game/profiles/NotInGameFriends.h"
+#include "game/profiles/UserInbox.h"
+#include "game/profiles/UserProducts.h"
+#include "game/profiles/UserProfile.h"
+#include "game/profiles/UserProgress.h"
+#include "platform/display/Engine.h"
+#include "platform/display/Juggler.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/Timer.h"
@@ -37,7 +52,7 @@ namespace tozzle {
 // A step the flow waits for: what comes next, and the timer that runs it when the step
 // does not report in time.
 struct ActionsFlow::PendingStep {
-    std::function<void()> next;
+    std::function<void(bool)> next;
     std::unique_ptr<platform::Timer> timer;
     bool done = false;
 };
@@ -46,6 +61,7 @@ ActionsFlow::ActionsFlow() { Singleton<ActionsFlow>::claim(); }
 
 ActionsFlow::~ActionsFlow() {
     _mapTouchListener.remove();
+    for (auto* handle : {&_fbLoggedIn, &_fbLoggedOut, &_fbLogInFailed, &_fbConnectSuccess}) handle->remove();
     if (_backKeyListener.valid()) platform::Runtime::instance().removeListener(_backKeyListener);
 }
 
@@ -104,14 +120,8 @@ void ActionsFlow::splashAssetReady(int autoConnect) {
         _sideBarPanel->removeFromParent(true);
         _sideBarPanel.reset();
     }
-    if (_splashMenu) {
-        _splashMenu->removeFromParent(true);
-        _splashMenu.reset();
-    }
-
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_MAP);
+    removeSplashMenu();
+    switchMusic(SoundService::SND_MAP);
 
     NotificationService::getInstance().init();
     AppConfig::setCurrentPlace(0);
@@ -123,12 +133,7 @@ void ActionsFlow::splashAssetReady(int autoConnect) {
     _splashMenu->onPlayGuest = [this] { onPlayGuest(); };
     _splashMenu->setIsConnected(fb.isLoggedIn());
 
-    fb.removeEventListeners(FacebookEvent::LOGGED_IN_EVENT);
-    fb.removeEventListeners(FacebookEvent::LOGGED_OUT_EVENT);
-    fb.removeEventListeners(FacebookEvent::LOG_IN_FAILED_EVENT);
-    fb.addEventListener(FacebookEvent::LOGGED_IN_EVENT, [this](platform::Event&) { onFbLogInOutHandler(); });
-    fb.addEventListener(FacebookEvent::LOGGED_OUT_EVENT, [this](platform::Event&) { onFbLogInOutHandler(); });
-    fb.addEventListener(FacebookEvent::LOG_IN_FAILED_EVENT, [](platform::Event&) { onConnectionFailed(); });
+    listenToLogin();
 
     _sideBarPanel = std::make_shared<SideBarControl>();
     _sideBarPanel->updateLabelIcon();
@@ -149,6 +154,15 @@ void ActionsFlow::splashAssetReady(int autoConnect) {
             runtime.exit();
         }));
     }
+}
+
+void ActionsFlow::listenToLogin() {
+    // Only the flow's own listeners are replaced; other subscribers keep theirs.
+    IFacebook& fb = *FacebookService::getInstance().fbApi();
+    for (auto* handle : {&_fbLoggedIn, &_fbLoggedOut, &_fbLogInFailed}) handle->remove();
+    _fbLoggedIn = fb.addEventListener(FacebookEvent::LOGGED_IN_EVENT, [this](platform::Event&) { onFbLogInOutHandler(); });
+    _fbLoggedOut = fb.addEventListener(FacebookEvent::LOGGED_OUT_EVENT, [this](platform::Event&) { onFbLogInOutHandler(); });
+    _fbLogInFailed = fb.addEventListener(FacebookEvent::LOG_IN_FAILED_EVENT, [](platform::Event&) { onConnectionFailed(); });
 }
 
 void ActionsFlow::onConnectFB() {
@@ -199,18 +213,334 @@ void ActionsFlow::backToSplash() {
     MapManager::getInstance()->disposeCurrentPage();
     Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
-    auto& sound = SoundService::getInstance();
-    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
-    sound.play(SoundService::SND_TRANSITION);
+    switchMusic(SoundService::SND_TRANSITION);
 }
 
 void ActionsFlow::exitGamePlay() {
     if (_gamePlay) _gamePlay->onExit("exit_button");
 }
 
-void ActionsFlow::onPlayGuest() { Log::info(Log::PERFORMANCE, "Play Guest"); }
+// ---------------------------------------------------------------------------------------
+// Login chains
+// ---------------------------------------------------------------------------------------
 
-void ActionsFlow::onPlayFb() { Log::info(Log::PERFORMANCE, "Play FB"); }
+namespace {
+
+bool isGuestId(const std::string& id) { return !id.empty() && id.front() == '-'; }
+
+const char* flagText(bool flag) { return flag ? "true" : "false"; }
+
+std::string textOf(const nlohmann::json& object, const char* key) { return JsonValues::text(object, key).value_or(""); }
+
+// The `data` list of a member of the login data ("friends", "invitable_friends"), or none.
+const nlohmann::json* loginList(const nlohmann::json& loginData, const char* member) {
+    const nlohmann::json* list = JsonValues::member(loginData, member);
+    const nlohmann::json* data = list ? JsonValues::member(*list, "data") : nullptr;
+    return data && data->is_array() ? data : nullptr;
+}
+
+}  // namespace
+
+ActionsFlow::FbData ActionsFlow::getWrapFBLoginData(const nlohmann::json& loginData) {
+    FbData fb;
+    fb.uuid = textOf(loginData, "id");
+    fb.firstName = textOf(loginData, "first_name");
+    fb.lastName = textOf(loginData, "last_name");
+    if (const nlohmann::json* friends = loginList(loginData, "friends")) {
+        for (const auto& entry : *friends) {
+            nlohmann::json person{{"uuid", textOf(entry, "id")},
+                                  {"firstName", textOf(entry, "first_name")},
+                                  {"lastName", textOf(entry, "last_name")}};
+            const nlohmann::json* installed = JsonValues::member(entry, "installed");
+            if (installed && JsonValues::flag(*installed)) {
+                fb.frUpdate.push_back({{"id", person["uuid"]}, {"name", person["firstName"]}});
+                fb.frInGame.push_back(std::move(person));
+            } else {
+                fb.frNotInGame.push_back(std::move(person));
+            }
+        }
+    }
+    if (const nlohmann::json* invitable = loginList(loginData, "invitable_friends")) {
+        for (const auto& entry : *invitable) {
+            const nlohmann::json* picture = JsonValues::member(entry, "picture");
+            const nlohmann::json* data = picture ? JsonValues::member(*picture, "data") : nullptr;
+            fb.frNotInGame.push_back({{"uuid", textOf(entry, "id")},
+                                      {"firstName", textOf(entry, "name")},
+                                      {"lastName", ""},
+                                      {"url", data ? textOf(*data, "url") : ""}});
+        }
+    }
+    return fb;
+}
+
+nlohmann::json ActionsFlow::mergeConfig(const std::string& sourceUserId) {
+    return {{"sourceUserId", sourceUserId},
+            {"fields",
+             {{{"name", "unlockedLocations"}, {"resetSource", false}},
+              {{"name", "unlock_timer"}, {"resetSource", false}},
+              {{"name", "level"}, {"resetSource", false}}}}};
+}
+
+int ActionsFlow::mapPageFor(int levelRecords) {
+    int page = std::max(0, MathUtils::mapPage(levelRecords));
+    while (page > 0 && !ResourceGroup::byName("MAP_PAGE" + std::to_string(page))) --page;
+    return page;
+}
+
+void ActionsFlow::dropPreviousPlayer() {
+    // Popups queued for the previous player must not open for the next one.
+    PopupsManager::clearQueue();
+    auto& data = DataService::getInstance();
+    if (auto previous = data.currentProfile()) {
+        previous->dispose();
+        data.setCurrentProfile(nullptr);
+    }
+}
+
+void ActionsFlow::onPlayGuest() {
+    Log::info(Log::PERFORMANCE, "Play Guest");
+    auto& data = DataService::getInstance();
+    const std::string lastPlay = data.uuidLastPlay();
+    auto link = lastPlay.empty() ? std::nullopt : data.getAccountLink(lastPlay);
+    dropPreviousPlayer();
+    if (!_logoPreloader) showPreloader(std::make_shared<LogoPreloader>());
+    removeSplashMenu();
+
+    _chainFb = false;
+    if (lastPlay.empty()) {
+        _uuidGs = BatchRequestService::getInstance().regNewGuest();
+        _uuidFb = "";
+    } else if (isGuestId(lastPlay)) {
+        _uuidGs = lastPlay;
+        _uuidFb = link ? link->uuidFb() : "";
+    } else {
+        if (!link) link = data.setAccountLink(lastPlay, BatchRequestService::getInstance().regNewGuest());
+        _uuidGs = link->uuidGs();
+        _uuidFb = lastPlay;
+    }
+    KontagentService::sendEvent2(KontagentEventConstants::EVT_NAME_LOGIN,
+                                 {{"st2", "Guest-Connect"}, {"st3", ""}, {"l", _uuidGs}, {"v", _uuidGs}});
+
+    // A social player's token of earlier in this run must not go out with a guest's requests.
+    auto& server = ServerService::getInstance();
+    server.setUserIdDef(_uuidGs);
+    server.setAccessTockenDef("");
+    data.setFbAccessToken("");
+
+    // Only a guest whose last played id was the linked social id starts from that
+    // player's stored data.
+    _copyFrom = _uuidGs == lastPlay ? "" : _uuidFb;
+    mergeUserData(_uuidFb, _uuidGs, mergeConfig(_uuidFb), [this](bool merged) { onMergeCompleted(merged); });
+}
+
+void ActionsFlow::onPlayFb() {
+    Log::info(Log::PERFORMANCE, "Play FB");
+    dropPreviousPlayer();
+    if (!_logoPreloader) showPreloader(std::make_shared<LogoPreloader>());  // the splash menu stays under it
+
+    IFacebook& fb = *FacebookService::getInstance().fbApi();
+    _chainFb = true;
+    _fbData = getWrapFBLoginData(fb.getLoginData().value_or(nlohmann::json::object()));
+    _uuidFb = _fbData.uuid;
+    _copyFrom = "";
+    auto& data = DataService::getInstance();
+    auto link = data.getAccountLink(_uuidFb);
+    const std::string lastPlay = data.uuidLastPlay();
+
+    auto& server = ServerService::getInstance();
+    const std::string token = fb.getFacebookToken();
+    server.setUserIdDef(_uuidFb);
+    server.setAccessTockenDef(token);
+    data.setFbAccessToken(token);
+    KontagentService::sendEvent2(KontagentEventConstants::EVT_NAME_LOGIN,
+                                 {{"st2", "FB-Connect"}, {"st3", ""}, {"l", _uuidFb}, {"v", _uuidFb}});
+
+    if (link) {
+        _uuidGs = link->uuidGs();
+    } else if (isGuestId(lastPlay) && !data.getAccountLink(lastPlay)) {
+        _uuidGs = lastPlay;
+        data.setAccountLink(_uuidFb, _uuidGs);
+    } else {
+        _uuidGs = "";
+    }
+
+    auto validated = withTimeOut("Validate FB user", [this](bool success) {
+        if (!success) return onMergeCompleted(false);
+        Log::info(Log::PERFORMANCE, "Validate FB User Done");
+        // Nothing waits for the friend list; its result is ignored.
+        ServerService::getInstance().put(ServerService::PUT_FRIENDS, {}, {}, _uuidFb, "", "", _fbData.frUpdate);
+        mergeUserData(_uuidFb, _uuidGs, {{"sourceUserId", _uuidGs}}, [this](bool merged) { onMergeCompleted(merged); });
+    });
+    server.get(ServerService::GET_USER_DATA, [validated](const ServerReply&) { validated(true); },
+               [validated] { validated(false); }, _uuidFb);
+}
+
+void ActionsFlow::mergeUserData(const std::string& uuidFb, const std::string& uuidGs, const nlohmann::json& data,
+                                std::function<void(bool)> onCompleted) {
+    // Each stage starts only from the one report of the stage before, so onCompleted runs once.
+    auto flush = [this](const std::string& uuid, std::function<void(bool)> next) {
+        auto flushed = withTimeOut("Queue flush", std::move(next));
+        BatchRequestService::getInstance().flushDumpToServer(
+            uuid, [flushed](const std::string&) { flushed(true); }, [flushed](const std::string&) { flushed(false); },
+            "high");
+    };
+    auto postMerge = [this, uuidFb, uuidGs, data, onCompleted] {
+        if (uuidFb.empty() || uuidGs.empty()) return onCompleted(false);
+        const std::string target = textOf(data, "sourceUserId") == uuidGs ? uuidFb : uuidGs;
+        auto merged = withTimeOut("Merge", onCompleted);
+        ServerService::getInstance().post(ServerService::POST_MERGE, [merged](const ServerReply&) { merged(true); },
+                                          [merged] { merged(false); }, target, "", "", data);
+    };
+    auto flushSocial = [flush, uuidFb, postMerge, onCompleted] {
+        if (uuidFb.empty()) return onCompleted(false);
+        flush(uuidFb, [postMerge, onCompleted](bool success) { success ? postMerge() : onCompleted(false); });
+    };
+    if (!uuidGs.empty()) {
+        flush(uuidGs, [flushSocial, onCompleted](bool success) { success ? flushSocial() : onCompleted(false); });
+    } else if (!uuidFb.empty()) {
+        flushSocial();
+    } else {
+        onCompleted(false);
+    }
+}
+
+void ActionsFlow::onMergeCompleted(bool merged) {
+    Log::info(Log::PERFORMANCE, "Merge completed: ", flagText(merged));
+    if (_chainFb && merged) {
+        // The server holds the guest's coins, bars and products now; the device's copies go.
+        auto guest = UserProfile::create(_uuidGs, nullptr, false);
+        guest->setIngameCoins(0);
+        guest->setIngameCrystals(0);
+        guest->flushLocal();
+        guest->dispose();
+        auto products = UserProducts::create(_uuidGs, false);
+        products->clearAllProducts();
+        products->flushLocal();
+        products->dispose();
+    }
+
+    nlohmann::json names = _chainFb ? nlohmann::json{{"firstName", _fbData.firstName}, {"lastName", _fbData.lastName}}
+                                    : nlohmann::json{{"firstName", "Guest"}, {"lastName", "Guest"}};
+    _newProfile = UserProfile::create(_chainFb ? _uuidFb : _uuidGs, std::move(names), true,
+                                      withTimeOut("Sync profile", [this](bool success) { onSyncProfile(success); }),
+                                      _copyFrom, true);
+}
+
+void ActionsFlow::onSyncProfile(bool success) {
+    Log::info(Log::PERFORMANCE, "Sync profile :", flagText(success));
+    UserProfile& profile = *_newProfile;
+    const std::string uuid = profile.uuid();
+    auto onProgress = withTimeOut("Sync progress", [this](bool synced) { onSyncProgress(synced); });
+    if (_chainFb) {
+        profile.setIngameFriends(InGameFriends::create(uuid, _fbData.frInGame, true));
+        profile.setNotIngameFriends(std::make_shared<NotInGameFriends>(uuid, _fbData.frNotInGame));
+        profile.setProgress(UserProgress::create(uuid, true, onProgress));
+        profile.setInbox(UserInbox::create(uuid, true));
+    } else {
+        profile.setIngameFriends(InGameFriends::create(uuid, nullptr, false));
+        profile.setNotIngameFriends(std::make_shared<NotInGameFriends>(uuid, nlohmann::json::array()));
+        profile.setInbox(UserInbox::create(uuid, true));
+        profile.setProgress(UserProgress::create(uuid, true, onProgress, _copyFrom));
+    }
+}
+
+void ActionsFlow::onSyncProgress(bool /*success*/) {
+    Log::info(Log::PERFORMANCE, "Sync progress done");
+    ProductService::getInstance().syncProducts(_newProfile->uuid(), nullptr,
+                                               withTimeOut("Sync product", [this](bool synced) { onSyncProduct(synced); }));
+}
+
+void ActionsFlow::onSyncProduct(bool success) {
+    Log::info(Log::PERFORMANCE, "Sync product callback: ", flagText(success));
+    const std::string uuid = _newProfile->uuid();
+    if (!success) ProductService::getInstance().loadLocalProducts(uuid);
+    _newProfile->setProducts(
+        UserProducts::create(uuid, true, withTimeOut("Sync purchase", [this](bool synced) { onSyncPurchase(synced); })));
+}
+
+void ActionsFlow::onSyncPurchase(bool success) {
+    if (!_chainFb && !success) ProductService::getInstance().loadLocalProducts(_newProfile->uuid());
+
+    switchMusic(SoundService::SND_TRANSITION);
+    if (_chainFb) removeSplashMenu();
+    auto profile = std::move(_newProfile);
+    DataService::getInstance().setCurrentProfile(profile);
+    profile->startTimer();
+    ProductService::getInstance().initPurchase();
+
+    const UserProgress& progress = *profile->progress();
+    _mapPageIndex = mapPageFor(progress.length());
+    if (auto last = progress.getLastLevelProgress()) _mapScrollToLevel = static_cast<int>(last->levelId);
+    if (progress.getLastOpenLevel() == 1) {
+        createGamePlay(1, "map");  // under the chain's loading screen, without the lives check
+        return;
+    }
+    loadAssets({ResourceGroup::POPUPS, ResourceGroup::MAP, *ResourceGroup::byName("MAP_PAGE" + std::to_string(_mapPageIndex))},
+               [this] { createGameMap(); });
+}
+
+void ActionsFlow::onGuestConnectFb() {
+    IFacebook& fb = *FacebookService::getInstance().fbApi();
+    if (fb.isLoggedIn()) return;
+    // The splash's own login listener gives way; the failure listener still answers.
+    _fbLoggedIn.remove();
+    _fbConnectSuccess.remove();
+    _fbConnectSuccess = fb.addEventListener(FacebookEvent::LOGGED_IN_EVENT, [this](platform::Event&) { onFbConnectSuccess(); });
+    fb.init();
+}
+
+void ActionsFlow::onFbConnectSuccess() {
+    _fbConnectSuccess.remove();
+    showPreloader(std::make_shared<SyncFbPreloader>());
+    MapManager::getInstance()->disposeCurrentPage();
+    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    PopupsManager::killPopup();
+    PictureService::getInstance().disposeTexture();
+    loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
+    switchMusic(SoundService::SND_TRANSITION);
+}
+
+// ---------------------------------------------------------------------------------------
+// The chain's two ends
+// ---------------------------------------------------------------------------------------
+
+void ActionsFlow::createGamePlay(int levelId, const std::string& /*from*/) {
+    Log::info(Log::PERFORMANCE, "Create game play");
+    _touchLevel = levelId;
+    // The level's loading and its board come with the level road; until then the screen
+    // goes, so that nobody is left behind it.
+    removePreloader();
+}
+
+void ActionsFlow::createGameMap() {
+    Log::info(Log::PERFORMANCE, "Create map");
+    switchMusic(SoundService::SND_MAP);
+    AppConfig::setCurrentPlace(1);
+    if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
+    PopupsManager::showPopup();
+    if (!_logoPreloader) return;
+    // The screen goes half a second later; the call removes the screen it was made for,
+    // never one that went up meanwhile.
+    std::weak_ptr<BasePreloader> screen = _logoPreloader;
+    _logoPreloader.reset();
+    auto remove = [screen] {
+        if (auto shown = screen.lock()) shown->removeFromParent(true);
+    };
+    if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(remove, 0.5);
+    else remove();
+}
+
+void ActionsFlow::removeSplashMenu() {
+    if (!_splashMenu) return;
+    _splashMenu->removeFromParent(true);
+    _splashMenu.reset();
+}
+
+void ActionsFlow::switchMusic(const SoundEntry& entry) {
+    auto& sound = SoundService::getInstance();
+    sound.fadeDownChannel(SoundService::CHANNEL_MUSIC);
+    sound.play(entry);
+}
 
 void ActionsFlow::showPreloader(std::shared_ptr<BasePreloader> screen) {
     removePreloader();
@@ -238,7 +568,7 @@ void ActionsFlow::loadAssets(const std::vector<ResourceGroup>& groups, std::func
                                              });
 }
 
-std::function<void()> ActionsFlow::withTimeOut(const std::string& step, std::function<void()> next) {
+std::function<void(bool)> ActionsFlow::withTimeOut(const std::string& step, std::function<void(bool)> next) {
     auto pending = std::make_shared<PendingStep>();
     pending->next = std::move(next);
     const std::int64_t ms = std::int64_t(platform::Settings::instance().network.requestTimeoutSeconds) * 1000;
@@ -246,20 +576,27 @@ std::function<void()> ActionsFlow::withTimeOut(const std::string& step, std::fun
     _pendingSteps.push_back(pending);
 
     std::weak_ptr<PendingStep> weak = pending;
-    auto finish = [this, weak] {
+    auto finish = [this, weak](bool success) {
         auto step = weak.lock();
         if (!step || step->done) return;
         step->done = true;
         auto next = std::move(step->next);
         std::erase(_pendingSteps, step);  // may destroy the timer that is firing, which it allows
-        if (next) next();
+        if (next) next(success);
     };
     pending->timer->onTimer([weak, step, finish] {
         if (auto s = weak.lock(); s && !s->done) Log::warning(Log::PERFORMANCE, step, " timed out");
-        finish();
+        finish(false);
     });
     pending->timer->start();
     return finish;
+}
+
+std::function<void()> ActionsFlow::withTimeOut(const std::string& step, std::function<void()> next) {
+    auto finish = withTimeOut(step, [next = std::move(next)](bool) {
+        if (next) next();
+    });
+    return [finish] { finish(true); };
 }
 
 }  // namespace tozzle

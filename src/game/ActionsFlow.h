@@ -13,13 +13,22 @@
 // fails does not hold a load up, a failed fetch still shows the splash), so no loading
 // screen stays up for ever.
 //
-// Not here yet: the login chains behind the splash's Play (onPlayGuest, onPlayFb,
-// onGuestConnectFb), the road into and out of a level and the map (createGamePlay,
-// postWinLevel; it sets the running board that exitGamePlay ends), and the level entry
-// popup a map tap opens.
+// Play on the splash starts a login chain (guest or social): it settles the player's guest
+// and social ids, lets the game server merge the two accounts, creates the player's data
+// objects one after the other from their stored copies and the server, makes the profile
+// current and ends in level 1 or on the world map. Each request and load of a chain has the
+// same time-out; one that does not report in time counts as failed and the chain goes on
+// from the stored copies, so a chain always ends.
+//
+// Not here yet: the road into and out of a level and the map behind the chain's two ends
+// (createGamePlay builds no board yet, createGameMap no map page nor panels; postWinLevel;
+// the running board that exitGamePlay ends), and the level entry popup a map tap opens.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/Common/Resources/ResourceGroup.h"
 #include "platform/display/EventDispatcher.h"
@@ -35,7 +44,9 @@ namespace tozzle {
 class BasePreloader;
 class Grid;
 class SideBarControl;
+class SoundEntry;
 class SplashMenu;
+class UserProfile;
 
 class ActionsFlow {
 public:
@@ -66,6 +77,28 @@ public:
     // A failed social login on the splash: only written to the debug console.
     static void onConnectionFailed();
 
+    // A guest asks for a social feature: logs in to the social network; once logged in,
+    // back to the splash and the social chain at once. Nothing when logged in already.
+    void onGuestConnectFb();
+
+    // The two ends of a login chain. Starts level `levelId` (from: "map", "PreviousLevel",
+    // "TryAgain"; "" is "map"). For now it only takes the level as the one last started and
+    // takes the loading screen down.
+    void createGamePlay(int levelId, const std::string& from = "");
+
+    // The flow's digest of the social login data.
+    struct FbData {
+        std::string uuid, firstName, lastName;
+        nlohmann::json frInGame = nlohmann::json::array();     // {uuid, firstName, lastName}
+        nlohmann::json frNotInGame = nlohmann::json::array();  // the same, invitable friends with url
+        nlohmann::json frUpdate = nlohmann::json::array();     // {id, name}: the friend-list upload
+    };
+    static FbData getWrapFBLoginData(const nlohmann::json& loginData);
+    // The merge body of a guest Play.
+    static nlohmann::json mergeConfig(const std::string& sourceUserId);
+    // The map page for a number of level records, kept to the pages that exist.
+    static int mapPageFor(int levelRecords);
+
     // The side bar while one exists; a won level closes it through here.
     std::shared_ptr<SideBarControl> _sideBarPanel;
 
@@ -85,17 +118,37 @@ private:
     // The login chains of the splash's Play buttons.
     void onPlayGuest();
     void onPlayFb();
+    // Flushes both ids' queued requests, then asks the server to merge the accounts;
+    // onCompleted learns once whether they were merged.
+    void mergeUserData(const std::string& uuidFb, const std::string& uuidGs, const nlohmann::json& data,
+                       std::function<void(bool)> onCompleted);
+    void onMergeCompleted(bool merged);
+    void onSyncProfile(bool success);
+    void onSyncProgress(bool success);
+    void onSyncProduct(bool success);
+    void onSyncPurchase(bool success);
+    void onFbConnectSuccess();
+    void createGameMap();
+    // At the start of a Play: disposes the current profile, clears the slot and drops the
+    // popups queued for that player.
+    static void dropPreviousPlayer();
+    // Subscribes the splash to the social network's login events (its own listeners only).
+    void listenToLogin();
 
     // "FirstTime" on the application's first start, else "Returning".
     static std::string accessType();
     // Puts a screen on the loading layer and makes it the flow's one loading screen.
     void showPreloader(std::shared_ptr<BasePreloader> screen);
     void removePreloader();
+    void removeSplashMenu();
+    // Fades the music channel down and plays the entry.
+    static void switchMusic(const SoundEntry& entry);
     // Logs "Loading assets:" with the groups' keys and loads them with the loading screen's
     // progress; `done` runs once, when the load completes or its time-out passes.
     void loadAssets(const std::vector<ResourceGroup>& groups, std::function<void()> done);
     // A callback that runs `next` once: when it is called, or when the settings' network
-    // time-out passes first (logging that the step timed out).
+    // time-out passes first (logging that the step timed out), which counts as a failure.
+    std::function<void(bool)> withTimeOut(const std::string& step, std::function<void(bool)> next);
     std::function<void()> withTimeOut(const std::string& step, std::function<void()> next);
 
     std::shared_ptr<BasePreloader> _logoPreloader;
@@ -104,8 +157,16 @@ private:
     int _touchLevel = 0;
     int _mapPageIndex = 0;
     int _mapId = 0;
+    int _mapScrollToLevel = 1;
+
+    // The chain under way: which Play, the ids it settled, the profile it builds.
+    bool _chainFb = false;
+    std::string _uuidGs, _uuidFb, _copyFrom;
+    FbData _fbData;
+    std::shared_ptr<UserProfile> _newProfile;
 
     platform::ListenerHandle _mapTouchListener;
+    platform::ListenerHandle _fbLoggedIn, _fbLoggedOut, _fbLogInFailed, _fbConnectSuccess;
     platform::Runtime::ListenerId _backKeyListener;
     std::vector<std::shared_ptr<PendingStep>> _pendingSteps;
 };

@@ -18,6 +18,7 @@
 #include "game/ActionsFlow.h"
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
+#include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Common/analytics/TozzleAnalytics.h"
 #include "game/Main.h"
@@ -27,6 +28,7 @@
 #include "game/Services/FacebookService.h"
 #include "game/Services/Locale.h"
 #include "game/Services/NetMonitorService.h"
+#include "game/Services/PictureService.h"
 #include "game/Services/SoundService.h"
 #include "game/Services/UpdateService.h"
 #include "game/Services/kontagent/KontagentService.h"
@@ -86,6 +88,8 @@ protected:
         MapManager::reset();
         ActionsFlow::reset();
         ConnectFailedNotification::reset();
+        PopupsManager::reset();
+        PictureService::reset();
         KontagentService::reset();
         TozzleAnalytics::reset();
         NetMonitorService::reset();

@@ -72,6 +72,8 @@ public:
     // taken off. Every way a popup or dialog leaves goes through here.
     static void removeAndDispose(const std::shared_ptr<platform::DisplayObject>& item);
 
+    // Drops every queued popup; the arrival numbers go on.
+    static void clearQueue() { _dumpPopups.clear(); }
     // Empties the queue and restarts the arrival numbers (tests).
     static void reset();
 
