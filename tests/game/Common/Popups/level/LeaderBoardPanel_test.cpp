@@ -132,6 +132,16 @@ TEST_F(LeaderBoardTest, PortraitIsAStripAtTheBottomAndLandscapeAColumnAtTheRight
     }
 }
 
+TEST_F(LeaderBoardTest, APendingScrollEndsWithItsPopup) {
+    startWithPlayer({2, 0}, 100, 768, 1024);
+    PopupsManager::createPopup<PopEnterLevel>(EnterLevelData{1, std::nullopt}, 0, true);
+    frame();  // laid out: the scroll to the own row is due in 0.01 s
+    std::weak_ptr<LeaderBoardPanel> panel = top<PopEnterLevel>()->leaderBoard();
+    PopupsManager::killPopup();
+    run(0.1);  // the due call finds nothing to scroll (a disposed panel would fail under ASan)
+    EXPECT_TRUE(panel.expired() || panel.lock()->isDisposed());
+}
+
 TEST_F(LeaderBoardTest, OfflineAnyTapOpensTheConnectionNoticeEvenOnTheOwnRow) {
     startWithPlayer({2, 0}, 100, 768, 1024);  // the server is down
     socialWithFriends();
