@@ -56,8 +56,7 @@ bool PopEnterLevel::init(std::any data) {
     _boosters->initBoosters(level->child("level") ? boosterIds(*level) : std::vector<std::string>{});
     initStart();
 
-    listenTo(*content(), platform::TouchEvent::TOUCH,
-             [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+    listenToTouches(*content());
     return true;
 }
 

@@ -33,8 +33,7 @@ bool PopLoseLevel::init(std::any data) {
     _boosters = std::make_unique<BoostersRow>(content(), BoostersRow::LOSE_LEVEL_Y, LOCATION);
     _boosters->initBoosters(level->child("level") ? boosterIds(*level) : std::vector<std::string>{});
 
-    listenTo(*content(), platform::TouchEvent::TOUCH,
-             [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+    listenToTouches(*content());
     return true;
 }
 

@@ -45,8 +45,7 @@ bool PopWinLevel::init(std::any data) {
     _btnMain->setPivotX(_btnMain->width() / 2);
     _btnMain->setPivotY(_btnMain->height() / 2);
     content()->addChild(_btnMain);
-    listenTo(*_btnMain, platform::TouchEvent::TOUCH,
-             [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+    listenToTouches(*_btnMain);
 
     initStart();
     initGoalPanel();
