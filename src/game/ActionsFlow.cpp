@@ -9,6 +9,7 @@
 #include "game/Common/Popups/PopBuyLives.h"
 #include "game/Common/Popups/PopBuyCoins.h"
 #include "game/Common/Popups/PopupsManager.h"
+#include "game/Common/Popups/level/PopEnterLevel.h"
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Preloader/SyncFbPreloader.h"
 #include "game/Common/Resources/ResourceManager.h"
@@ -190,6 +191,7 @@ void ActionsFlow::onTouchLevel(platform::Event& event) {
     // A tap while anything is open on the popup layer is dropped.
     if (PopupsManager::openPopupCount() != 0) return;
     if (const int* level = event.dataAs<int>()) _touchLevel = *level;
+    PopupsManager::createPopup<PopEnterLevel>(EnterLevelData{_touchLevel, std::nullopt}, 0, true);
 }
 
 void ActionsFlow::onBackKey(platform::BackKeyEvent& event) {
@@ -520,6 +522,10 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& /*from*/) {
     // The level's loading and its board come with the level road; until then the screen
     // goes, so that nobody is left behind it.
     removePreloader();
+}
+
+void ActionsFlow::postWinLevel(bool openNext) {
+    Log::info(Log::PERFORMANCE, "Post win level: ", openNext);
 }
 
 void ActionsFlow::createGameMap() {

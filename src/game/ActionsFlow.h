@@ -21,8 +21,10 @@
 // from the stored copies, so a chain always ends.
 //
 // Not here yet: the road into and out of a level and the map behind the chain's two ends
-// (createGamePlay builds no board yet, createGameMap no map page; postWinLevel;
-// the running board that exitGamePlay ends), and the level entry popup a map tap opens.
+// (createGamePlay builds no board yet, createGameMap no map page nor panels; postWinLevel;
+// the running board that exitGamePlay ends).
+//
+// A tap on an open level of the map, while no popup is open, opens that level's entry popup.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +88,11 @@ public:
     // "TryAgain"; "" is "map"). For now it only takes the level as the one last started and
     // takes the loading screen down.
     void createGamePlay(int levelId, const std::string& from = "");
+    // After the win popup: with openNext, the marker moves to the level the win opened and
+    // that level's entry popup follows; without, the marker moves and nothing opens. For
+    // now it is only logged ("Post win level"): the marker's walk and the next popup come
+    // with the level road.
+    void postWinLevel(bool openNext);
 
     // The flow's digest of the social login data.
     struct FbData {
