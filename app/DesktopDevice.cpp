@@ -1,5 +1,7 @@
 #include "DesktopDevice.h"
 
+#include "SocialPictureHost.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ DesktopDevice::DesktopDevice() = default;
 
 DesktopDevice::~DesktopDevice() {
     starter_.reset();
+    pictures_.reset();
     backend_.reset();
     SoundSystem::getInstance().close();
     LocalStorage::instance().flushAll();
@@ -55,6 +58,10 @@ bool DesktopDevice::open() {
     runtime.configure(Settings::instance());
     runtime.setLaunchesLinks(true);
     Clock::instance().useSystemTime();
+    // The stand-in network's people have pictures, served the way the network serves them.
+    pictures_ = std::make_unique<SocialPictureHost>();
+    if (pictures_->start()) Settings::instance().social.graphHost = pictures_->baseUrl();
+    else std::fprintf(stderr, "The stand-in picture service could not start; avatars stay empty\n");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());

@@ -18,6 +18,8 @@ class MobileStarter;
 
 namespace platform::app {
 
+class SocialPictureHost;
+
 class DesktopDevice {
 public:
     DesktopDevice();
@@ -36,6 +38,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     std::shared_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<SocialPictureHost> pictures_;
     std::unique_ptr<tozzle::MobileStarter> starter_;
     bool quit_ = false;
     bool mouseDown_ = false;

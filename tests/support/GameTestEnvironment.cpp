@@ -43,6 +43,9 @@ void GameTestEnvironment::resetAll() {
     platform::LocalStorage::reset();
     platform::MainQueue::reset();
     platform::Settings::reset();
+    // No test asks the real network for a picture: its picture host is a loopback port
+    // where nothing listens, unless a test serves pictures itself.
+    platform::Settings::instance().social.graphHost = "127.0.0.1:9";
     platform::Runtime::reset();
     platform::Clock::reset();
     AppConfig::reset();

@@ -35,8 +35,9 @@ void PictureService::reset() { Singleton<PictureService>::reset(); }
 
 std::string PictureService::pictureUrl(const User& user) {
     if (!user.url().empty()) return user.url();
-    return AppConfig::protocol() + "://" + platform::Settings::instance().social.graphHost + "/" +
-           UrlEncoding::component(user.uuid()) + "/picture?width=50&height=50";
+    const std::string& host = platform::Settings::instance().social.graphHost;
+    const std::string base = host.find("://") != std::string::npos ? host : AppConfig::protocol() + "://" + host;
+    return base + "/" + UrlEncoding::component(user.uuid()) + "/picture?width=50&height=50";
 }
 
 platform::Rectangle PictureService::slotRect(int slot) {

@@ -124,10 +124,14 @@ SocialAccount SocialAccount::fromSettings(const SocialSettings& s) {
     for (int i = 1; i <= s.desktopFriendsNotInGame; ++i) a.friends.push_back(friendOf(2, i, false));
     for (int i = 1; i <= s.desktopInvitableFriends; ++i) {
         SocialFriend f = friendOf(3, i, false);
-        // Invitable people are known by an opaque token, not their id; the picture address
-        // lies on a host that never resolves, so a desktop run loads no outside picture.
-        a.invitableFriends.push_back(
-            {"inv-" + f.id, f.firstName + " " + f.lastName, "https://pictures.social.invalid/" + f.id + ".png"});
+        // Invitable people are known by an opaque token, not their id. Their pictures come
+        // from the desktop's stand-in picture service when one runs (a picture host with its
+        // own scheme); otherwise from a host that never resolves, so that nothing is ever
+        // fetched from outside.
+        const bool localPictures = s.graphHost.find("://") != std::string::npos;
+        a.invitableFriends.push_back({"inv-" + f.id, f.firstName + " " + f.lastName,
+                                      localPictures ? s.graphHost + "/" + f.id + "/picture?width=50&height=50"
+                                                    : "https://pictures.social.invalid/" + f.id + ".png"});
     }
     return a;
 }

@@ -59,7 +59,10 @@ struct StoreSettings {
 
 struct SocialSettings {
     std::string appId;                    // the application's id at the social network
-    std::string graphHost = "graph.facebook.com";  // the network's graph and picture host (no scheme, no slash)
+    // The network's picture host, without a slash at the end: a host, reached with the game
+    // server's scheme, or a base address with its own scheme ("http://127.0.0.1:8080"), as
+    // the desktop's stand-in picture service gives.
+    std::string graphHost = "graph.facebook.com";
     // The desktop's stand-in network: the player it knows, with friends, and how it answers.
     std::string desktopSession = "loggedOut";   // "loggedOut", "loggedIn" (a login kept from before) or "unavailable"
     std::string desktopLogin = "success";       // how a login ends: "success", "cancel" or "failure"

@@ -7,6 +7,7 @@
 
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Services/PictureService.h"
+#include "game/com/Log.h"
 #include "game/profiles/FriendProfile.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/net/HttpLoader.h"
@@ -16,6 +17,7 @@
 #include "support/HeadlessHarness.h"
 #include "support/PlayerDataEnvironment.h"
 #include "support/SocialPictures.h"
+#include "platform/runtime/Settings.h"
 
 namespace tozzle {
 namespace {
@@ -86,6 +88,9 @@ TEST_F(PictureServiceTest, TheAddressIsTheUsersOrTheNetworksWithTheIdEncoded) {
     EXPECT_EQ(PictureService::pictureUrl(userOf("1001")), host + "/1001/picture?width=50&height=50");
     EXPECT_EQ(PictureService::pictureUrl(userOf("a b/../c?d")), host + "/a%20b%2F..%2Fc%3Fd/picture?width=50&height=50");
     EXPECT_EQ(PictureService::pictureUrl(userOf("1001", "http://cdn.test/p.png")), "http://cdn.test/p.png");
+    // A picture host with its own scheme is the base as it stands.
+    platform::Settings::instance().social.graphHost = "https://pictures.test:8443";
+    EXPECT_EQ(PictureService::pictureUrl(userOf("7")), "https://pictures.test:8443/7/picture?width=50&height=50");
 }
 
 TEST_F(PictureServiceTest, APictureIsDownloadedAnnouncedAndThenDrawnIntoItsSlot) {
@@ -127,6 +132,8 @@ TEST_F(PictureServiceTest, AGuestGetsTheGuestImageAndNoDownload) {
 TEST_F(PictureServiceTest, FiveDownloadsRunAtOnceAndTheRestFollowInOrder) {
     std::vector<std::string> ids;
     for (int i = 1; i <= 10; ++i) ids.push_back("20" + std::to_string(i));
+    // The first five answer late, so each of them has surely arrived before a sixth starts.
+    for (int i = 0; i < 5; ++i) pictures.delay(ids[i], std::chrono::milliseconds(200));
     for (const auto& id : ids) service().getTexture(userOf(id));
     EXPECT_EQ(service().loadingCount(), 5u);
     EXPECT_EQ(service().pendingCount(), 5u);
@@ -200,9 +207,12 @@ TEST_F(PictureServiceTest, AFullAtlasRefusesFurtherPictures) {
     expectPictureIn(32, ids[32]);
     expectPictureIn(511, ids[511]);
 
+    Log::init();
     EXPECT_FALSE(service().getTexture(userOf("7000")));
-    EXPECT_TRUE(idle());   // "Picture Texture is full": not even downloaded
+    EXPECT_TRUE(idle());   // not even downloaded
     EXPECT_EQ(pictures.fileRequests("7000"), 0);
+    Log::reset();   // closes the file
+    EXPECT_NE(env.readStorageFile("log.txt").find("Picture Texture is full"), std::string::npos);
 }
 
 TEST_F(PictureServiceTest, ARestoredContextDrawsEveryPictureAgain) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/Services/StorageService.h"
+#include "game/com/Log.h"
 #include "game/profiles/InGameFriends.h"
 #include "game/profiles/NotInGameFriends.h"
 #include "game/profiles/UserProfile.h"
@@ -104,6 +105,7 @@ TEST_F(FriendsTest, AFailedSyncKeepsTheStoredList) {
     ASSERT_TRUE(*synced);
     env.restart();
     env.state.failResource("friends", 500);
+    Log::init();
     int updates = 0;
     synced.reset();
     auto friends = InGameFriends::create("me", social());
@@ -113,6 +115,8 @@ TEST_F(FriendsTest, AFailedSyncKeepsTheStoredList) {
     EXPECT_FALSE(*synced);
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(friends->data.size(), 2u);
+    Log::reset();   // closes the file
+    EXPECT_NE(env.readStorageFile("log.txt").find("Sync friends data failed"), std::string::npos);
 
     // Replies without a list of entries keep the list as well.
     for (const json& bad : {json{{"nothing", 1}}, json{{"properties", {{"userId", "x"}}}}, json{{"properties", 5}}}) {

@@ -7,6 +7,9 @@
 
 using platform::Settings;
 using platform::SocialNetwork;
+using platform::Bitmap;
+using platform::SocialAccount;
+using platform::SocialSettings;
 
 namespace {
 
@@ -70,3 +73,22 @@ TEST_F(DesktopSettingsTest, AnUnknownAnswerNameFallsBackToSuccessWithAWarning) {
 }
 
 }  // namespace
+
+TEST(StandInPictures, EachIdHasItsOwnPictureAndInvitablesPointAtTheLocalPictureHost) {
+    const Bitmap a = SocialNetwork::pictureOf("100001"), again = SocialNetwork::pictureOf("100001");
+    const Bitmap b = SocialNetwork::pictureOf("100002");
+    ASSERT_TRUE(a.complete());
+    EXPECT_EQ(a.width, SocialNetwork::PICTURE_SIZE);
+    EXPECT_EQ(a.height, SocialNetwork::PICTURE_SIZE);
+    EXPECT_EQ(a.rgba, again.rgba);
+    EXPECT_NE(a.rgba, b.rgba);
+    EXPECT_NE(std::vector<std::uint8_t>(a.pixel(0, 0), a.pixel(0, 0) + 4),
+              std::vector<std::uint8_t>(a.pixel(25, 19), a.pixel(25, 19) + 4));   // a figure on a ground
+
+    SocialSettings settings;
+    settings.desktopInvitableFriends = 1;
+    EXPECT_EQ(SocialAccount::fromSettings(settings).invitableFriends.at(0).pictureUrl.find("http://127."), std::string::npos);
+    settings.graphHost = "http://127.0.0.1:4000";
+    const auto invitable = SocialAccount::fromSettings(settings).invitableFriends.at(0);
+    EXPECT_EQ(invitable.pictureUrl, "http://127.0.0.1:4000/" + invitable.id.substr(4) + "/picture?width=50&height=50");
+}
