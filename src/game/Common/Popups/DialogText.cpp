@@ -7,7 +7,11 @@
 namespace tozzle {
 
 std::shared_ptr<platform::TextField> DialogText::make(const std::string& key, double fontSize, double width, double height) {
-    auto field = std::make_shared<platform::TextField>(width, height, Locale::getText(key), CustomButton::FONT_NAME,
+    return plain(Locale::getText(key), fontSize, width, height);
+}
+
+std::shared_ptr<platform::TextField> DialogText::plain(const std::string& text, double fontSize, double width, double height) {
+    auto field = std::make_shared<platform::TextField>(width, height, text, CustomButton::FONT_NAME,
                                                        AppConfig::resourceSize().scaleFactorMultiplier(fontSize));
     field->setHAlign(platform::HAlign::Center);
     field->setVAlign(platform::VAlign::Center);

@@ -13,6 +13,8 @@ public:
     // A box of `width` by `height` stage units holding the text of `key` at `fontSize`
     // design units.
     static std::shared_ptr<platform::TextField> make(const std::string& key, double fontSize, double width, double height);
+    // The same box holding `text` itself.
+    static std::shared_ptr<platform::TextField> plain(const std::string& text, double fontSize, double width, double height);
 };
 
 }  // namespace tozzle

@@ -64,8 +64,7 @@ bool PopBaseClass::init(std::any data) {
     addChrome(_btnClose);
     placeChrome();
 
-    listenTo(*_btnClose, platform::TouchEvent::TOUCH,
-             [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
+    listenToTouches(*_btnClose);
     addEventListener(platform::ViewModeEvent::VIEWMODE_CHANGE, [this](platform::Event& e) { updateView(e); });
     return true;
 }
@@ -75,6 +74,11 @@ void PopBaseClass::updateView(platform::Event&) {
     configViewPosition();
     showPopup();
     ButtonSound::play(_openSound);
+}
+
+void PopBaseClass::listenToTouches(platform::DisplayObject& control) {
+    listenTo(control, platform::TouchEvent::TOUCH,
+             [this](platform::Event& e) { onTouch(static_cast<platform::TouchEvent&>(e)); });
 }
 
 platform::DisplayObjectPtr PopBaseClass::addChild(platform::DisplayObjectPtr) {

@@ -4,8 +4,8 @@
 // is fitted into the stage and centred. On each view-mode event the popup lays itself out,
 // fades in (the stage taking no touches for the fade) and plays its opening sound.
 //
-// A subclass calls init() first, then builds its items into content() and returns false to
-// refuse opening. In updateView it sets the content box and places its items for the view
+// A subclass calls init() first (its data, when given, is initData()), then builds its items
+// into content() and returns false to refuse opening. In updateView it sets the content box and places its items for the view
 // mode, calls the base, then places what depends on the content's final scale. Items go into
 // content(): adding one to the popup itself fails (inserting at an index does not).
 #include <any>
@@ -63,6 +63,9 @@ protected:
     virtual void afterShowPopup();
     // Places the chrome and fits the content into the stage.
     void configViewPosition();
+    // Sends the touches of a control to onTouch (the close button's are sent by init); the
+    // event's current target tells the controls apart.
+    void listenToTouches(platform::DisplayObject& control);
     const std::any& initData() const { return _data; }
 
     std::shared_ptr<CustomButton> _btnClose;

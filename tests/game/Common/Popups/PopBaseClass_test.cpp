@@ -1,10 +1,35 @@
 // The popup base on the started application: chrome, fitting, fades and closing once.
 #include "PopupsTestKit.h"
 
+#include "game/Common/Preloader/SceneTexture.h"
+#include "platform/display/TouchEvent.h"
+
 namespace tozzle::test {
 namespace {
 
 class PopBaseClassTest : public PopupsTest {};
+
+// A popup the way the game's popups are written: a button of its own in the content, and one
+// onTouch that tells its controls apart by the event's current target.
+class ButtonPopup : public PopBaseClass {
+public:
+    bool init(std::any data) override {
+        PopBaseClass::init(data);
+        play = std::make_shared<CustomButton>(SceneTexture::get("pop/btn_1"), "Play");
+        content()->addChild(play);
+        listenToTouches(*play);
+        return true;
+    }
+    void onTouch(platform::TouchEvent& event) override {
+        if (!event.getTouch(this, platform::TouchPhase::Ended)) return;
+        if (event.currentTarget() == play.get()) ++plays;
+        if (event.currentTarget() == _btnClose.get()) closePopup();
+    }
+    const std::shared_ptr<CustomButton>& closeButton() const { return _btnClose; }
+
+    std::shared_ptr<CustomButton> play;
+    int plays = 0;
+};
 
 TEST_F(PopBaseClassTest, ATurnRefitsTheContentToTheExampleBoxWhileTheChromeKeepsItsScale) {
     startOn(576, 1024);  // a phone upright; turned, its stage is 1024 by 576
@@ -208,6 +233,22 @@ TEST_F(PopBaseClassTest, TwoOverlappingFadesInGiveTouchesBackWhenTheFirstEnds) {
     run(0.12);
     EXPECT_TRUE(stageTouchable());
     EXPECT_LT(top<PopB>()->alpha(), 1);
+}
+
+TEST_F(PopBaseClassTest, ASubclassHandsItsOwnControlsAndTheCloseButtonToOneOnTouch) {
+    startOn(768, 1024);
+    PopupsManager::createPopup<ButtonPopup>({}, 0, true);
+    auto popup = top<ButtonPopup>();
+    ASSERT_TRUE(popup);
+    run(0.35);
+    tapOn(*popup->play);
+    tapOn(*popup->play);
+    EXPECT_EQ(popup->plays, 2);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+    tapOn(*popup->closeButton());
+    run(0.35);
+    EXPECT_TRUE(popup->isDisposed());
+    EXPECT_EQ(PopupsManager::openPopupCount(), 0);
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ protected:
         useScreen(width, height);
         startWithServer(false);
     }
+    // The same, drawing every frame into a surface of the screen's size (for screenshots,
+    // which cannot follow a turn of the device).
+    void startDrawingOn(int width, int height) {
+        backend = platform::SdlRenderBackend::createHeadless(width, height);
+        ASSERT_TRUE(backend);
+        draws = true;
+        startOn(width, height);
+    }
 
     // Frames covering that many seconds of the shared clock.
     void run(double seconds) {
