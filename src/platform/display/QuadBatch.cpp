@@ -27,6 +27,21 @@ void QuadBatch::add(const Quad& quad, TexturePtr texture, const std::optional<Ma
     }
 }
 
+void QuadBatch::addQuadBatch(const QuadBatch& batch, const Matrix& matrix, double alpha) {
+    Matrix m = batch.transformationMatrix();
+    m.concat(matrix);
+    const double a = std::clamp(alpha * batch.alpha(), 0.0, 1.0);
+    for (const Entry& source : batch.entries_) {
+        Entry& e = entries_.emplace_back(source);
+        for (Vertex& v : e.vertices) {
+            Point p = m.transformPoint(v.x, v.y);
+            v.x = static_cast<float>(p.x);
+            v.y = static_cast<float>(p.y);
+            v.a = static_cast<std::uint8_t>(v.a * a + 0.5);
+        }
+    }
+}
+
 void QuadBatch::reset() { entries_.clear(); }
 
 Rectangle QuadBatch::getBounds(const DisplayObject* targetSpace) const {

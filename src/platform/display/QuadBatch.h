@@ -20,6 +20,8 @@ public:
     // `matrix` when given, else by its own transform; with its alpha times `alpha`.
     void addQuad(const Quad& quad, const std::optional<Matrix>& matrix = std::nullopt, double alpha = 1);
     void addImage(const Image& image, const std::optional<Matrix>& matrix = std::nullopt, double alpha = 1);
+    // Adds every quad of another batch, placed by `matrix` and with its alpha times `alpha`.
+    void addQuadBatch(const QuadBatch& batch, const Matrix& matrix, double alpha = 1);
     void reset();  // removes every quad
     int numQuads() const { return static_cast<int>(entries_.size()); }
 

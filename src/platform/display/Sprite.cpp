@@ -1,8 +1,46 @@
 #include "platform/display/Sprite.h"
 
+#include "platform/display/Image.h"
 #include "platform/display/Painter.h"
+#include "platform/display/QuadBatch.h"
 
 namespace platform {
+
+namespace {
+
+// Adds what `container` draws to the batch, each object placed by its transform followed by
+// `toBatch` (container space -> batch space).
+void collectQuads(const DisplayObjectContainer& container, const Matrix& toBatch, double alpha, QuadBatch& out) {
+    for (const DisplayObjectPtr& child : container.children()) {
+        if (!child->visible() || child->alpha() <= 0) continue;
+        Matrix m = child->transformationMatrix();
+        m.concat(toBatch);
+        if (auto* image = dynamic_cast<const Image*>(child.get())) {
+            out.addImage(*image, m, alpha);
+        } else if (auto* quad = dynamic_cast<const Quad*>(child.get())) {
+            out.addQuad(*quad, m, alpha);
+        } else if (auto* batch = dynamic_cast<const QuadBatch*>(child.get())) {
+            out.addQuadBatch(*batch, toBatch, alpha);
+        } else if (auto* sprite = dynamic_cast<const Sprite*>(child.get()); sprite && sprite->isFlattened()) {
+            out.addQuadBatch(*sprite->flattenedBatch(), m, alpha * child->alpha());
+        } else if (auto* inner = dynamic_cast<const DisplayObjectContainer*>(child.get())) {
+            collectQuads(*inner, m, alpha * child->alpha(), out);
+        }
+    }
+}
+
+}  // namespace
+
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
+
+void Sprite::flatten() {
+    auto batch = std::make_unique<QuadBatch>();
+    collectQuads(*this, Matrix(), 1, *batch);
+    cache_ = std::move(batch);
+}
+
+void Sprite::unflatten() { cache_.reset(); }
 
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
     Rectangle b = DisplayObjectContainer::getBounds(targetSpace);
@@ -17,14 +55,18 @@ DisplayObject* Sprite::hitTest(const Point& localPoint) {
 }
 
 void Sprite::render(Painter& painter) {
-    if (!clipRect_) {
-        DisplayObjectContainer::render(painter);
-        return;
+    if (clipRect_) {
+        painter.pushState();
+        painter.pushClipRect(*clipRect_);
     }
-    painter.pushState();
-    painter.pushClipRect(*clipRect_);
-    DisplayObjectContainer::render(painter);
-    painter.popState();
+    if (cache_) cache_->render(painter);
+    else DisplayObjectContainer::render(painter);
+    if (clipRect_) painter.popState();
+}
+
+void Sprite::dispose() {
+    cache_.reset();
+    DisplayObjectContainer::dispose();
 }
 
 }  // namespace platform
