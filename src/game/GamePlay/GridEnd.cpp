@@ -18,6 +18,8 @@
 #include "game/GamePlay/ItemsCons.h"
 #include "game/GamePlay/levelResult.h"
 #include "game/Services/SoundService.h"
+#include "game/Ui/gameplay/GamePlayFrontLayer.h"
+#include "game/Ui/gameplay/controls/BoostersControl.h"
 #include "game/Ui/gameplay/gameNotification/notificationLoseGame.h"
 #include "game/Ui/gameplay/gameNotification/notificationSplashTime.h"
 #include "game/Ui/gameplay/gameNotification/notificationWinGame.h"
@@ -307,7 +309,9 @@ void Grid::placeTutorial() {
                     static_cast<int>(gridCeilSize * s), s);
 }
 
-void Grid::stopBoosters() {}
+void Grid::stopBoosters() {
+    if (uiFrontLayer && uiFrontLayer->boosters()) uiFrontLayer->boosters()->stop();
+}
 
 // ---- disposal -------------------------------------------------------------------------------
 

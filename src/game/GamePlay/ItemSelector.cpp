@@ -7,6 +7,8 @@
 #include "game/GamePlay/ItemsCons.h"
 #include "game/GamePlay/RemoveManager.h"
 #include "game/GamePlay/Selector.h"
+#include "game/Ui/gameplay/GamePlayFrontLayer.h"
+#include "game/Ui/gameplay/controls/BoostersControl.h"
 #include "platform/display/Juggler.h"
 
 namespace tozzle {
@@ -43,6 +45,8 @@ bool ItemSelector::isBusy() {
 void ItemSelector::selectItems(const platform::Touch& touch) {
     if (isBusy()) return;
     auto grid = Grid::getInstance();
+    // A booster dragged from the bar owns the board until it is dropped.
+    if (auto* front = grid->frontLayer(); front && front->boosters() && front->boosters()->productIcon) return;
     switch (touch.phase) {
         case platform::TouchPhase::Began:
             if (grid->uiTutotial) RemoveManager::getInstance().resset();

@@ -317,7 +317,8 @@ void Destroy::removeItem(GridElement* cell) {
 int Destroy::calculatePoints(GridElement* cell, const std::string& reason, int factor) {
     auto& self = getInstance();
     const auto& item = cell ? cell->Item() : nullptr;
-    if (!item) return 0;
+    // Only a hit beside a removal scores on a cell left empty (the tractor's cleared grass).
+    if (!cell || (!item && reason != EXPLOSION)) return 0;
     const int c = coefficient();
     const std::string& why = reason.empty() ? item->removeWith : reason;
     int points = 0;
@@ -341,7 +342,7 @@ int Destroy::calculatePoints(GridElement* cell, const std::string& reason, int f
 }
 
 void Destroy::score(GridElement* cell, const std::string& reason, int factor) {
-    if (!cell || !cell->Item()) return;
+    if (!cell || (!cell->Item() && reason != EXPLOSION)) return;
     // Shown before the item goes, so the digits take its colour.
     ItemPoints::create(cell, calculatePoints(cell, reason, factor));
 }

@@ -5,6 +5,7 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Ui/gameplay/GamePlayBackLayer.h"
+#include "game/Ui/gameplay/controls/BoostersControl.h"
 #include "game/Ui/gameplay/controls/PanelControl.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Juggler.h"
@@ -18,7 +19,8 @@ namespace tozzle {
 GamePlayFrontLayer::GamePlayFrontLayer() {
     _panelControls = std::make_shared<PanelControl>();
     addChild(_panelControls);
-    // The boosters bar joins here, above the panel, and is laid out beside it.
+    _boosters = std::make_shared<BoostersControl>();
+    addChild(_boosters);
     addEventListener(platform::ViewModeEvent::VIEWMODE_CHANGE, [this](platform::Event& e) { updateView(e); });
 }
 
@@ -35,6 +37,9 @@ void GamePlayFrontLayer::updateView(platform::Event& event) {
     if (mode.empty() && stage()) mode = stage()->viewMode();
     const bool landscape = mode != platform::ViewMode::PORTRAIT;
     const double k = hudScale();
+    auto* engine = platform::Engine::current();
+    // A later layout puts the bar at its place at once.
+    if (engine) engine->juggler().removeTweens(_boosters);
 
     _panelControls->updateView(event);
     _panelControls->setScale(k);
@@ -44,6 +49,15 @@ void GamePlayFrontLayer::updateView(platform::Event& event) {
     }
     // Both layouts keep the panel at the stage's top-left corner.
     if (!panelSlide_.lock()) _panelControls->setPosition(0, 0);
+
+    _boosters->updateView(event);
+    _boosters->setScale(k);
+    const double stageW = AppConfig::stageWidth(), stageH = AppConfig::stageHeight();
+    const auto& bg = *_boosters->bg();
+    if (landscape)
+        _boosters->setPosition(stageW - bg.width() * k, stageH / 2 - _boosters->height() / 2);
+    else
+        _boosters->setPosition(stageW - bg.width() * _boosters->scaleX(), stageH - bg.height() * _boosters->scaleY());
 
     if (_initAnim) {
         _initAnim = false;
@@ -66,6 +80,13 @@ void GamePlayFrontLayer::initAnim() {
             if (auto p = weakPanel.lock(); p && !p->isDisposed()) p->initAnim();
         },
         PANEL_INTRO_DELAY);
+
+    // The bar waits off the stage, below it in portrait and right of it in landscape.
+    const double barX = _boosters->x(), barY = _boosters->y();
+    if (landscape) _boosters->setX(barX + _boosters->width());
+    else _boosters->setY(barY + _boosters->height());
+    auto barSlide = engine->juggler().tween(_boosters, BAR_SLIDE_TIME, &platform::Transitions::easeOut);
+    barSlide->moveTo(barX, barY).setDelay(BAR_SLIDE_DELAY);
 }
 
 void GamePlayFrontLayer::showSplitClouds(double windowHeight) {
@@ -86,8 +107,10 @@ void GamePlayFrontLayer::dispose() {
     if (isDisposed()) return;
     // The slide-in runs on the shared clock, which outlives the level.
     panelIntro_.cancel();
-    if (auto slide = panelSlide_.lock())
-        if (auto* engine = platform::Engine::current()) engine->juggler().remove(slide);
+    if (auto* engine = platform::Engine::current()) {
+        if (auto slide = panelSlide_.lock()) engine->juggler().remove(slide);
+        engine->juggler().removeTweens(_boosters);
+    }
     platform::Sprite::dispose();
 }
 
