@@ -20,15 +20,23 @@
 // same time-out; one that does not report in time counts as failed and the chain goes on
 // from the stored copies, so a chain always ends.
 //
-// Not here yet: the road into and out of a level and the map behind the chain's two ends
-// (createGamePlay builds no board yet, createGameMap no map page nor panels; postWinLevel;
-// the running board that exitGamePlay ends), and the level entry popup a map tap opens.
+// The level road: a level starts from the map, its entry popup or a login chain
+// (createGamePlay) behind a loading screen; once its groups are loaded the board runs
+// (gamePlayResReady); when the board ends, its result goes to the server queue and to the
+// analytics, the win or lose popup is queued and the map is rebuilt behind a logo screen
+// (onGamePlayExit, createGameMap); the win popup's follow-up walks to the next level
+// (postWinLevel).
+//
+// Not here yet (their classes are built elsewhere): the popups the road opens (the level
+// entry popup, the win and lose popups, the buy-lives popup, the unlock-location popup)
+// and the map panels.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "game/Common/Resources/ResourceGroup.h"
 #include "platform/display/EventDispatcher.h"
@@ -43,6 +51,7 @@ namespace tozzle {
 
 class BasePreloader;
 class Grid;
+struct levelResult;
 class SideBarControl;
 class SoundEntry;
 class SplashMenu;
@@ -81,10 +90,13 @@ public:
     // back to the splash and the social chain at once. Nothing when logged in already.
     void onGuestConnectFb();
 
-    // The two ends of a login chain. Starts level `levelId` (from: "map", "PreviousLevel",
-    // "TryAgain"; "" is "map"). For now it only takes the level as the one last started and
-    // takes the loading screen down.
+    // Starts level `levelId` (from: "map", "PreviousLevel", "TryAgain"; "" is "map"). Without
+    // a loading screen up (not from a login chain) a player with no life left gets the
+    // buy-lives popup instead. A level the level file lacks leads back to the map.
     void createGamePlay(int levelId, const std::string& from = "");
+    // The win popup's follow-up: walks the marker to the last open level and, with
+    // openNextLevel, opens its entry popup, or the unlock popup of the next location.
+    void postWinLevel(bool openNextLevel);
 
     // The flow's digest of the social login data.
     struct FbData {
@@ -105,6 +117,7 @@ public:
     // What is up now (tests and the screens that follow).
     const std::shared_ptr<BasePreloader>& logoPreloader() const { return _logoPreloader; }
     const std::shared_ptr<SplashMenu>& splashMenu() const { return _splashMenu; }
+    const std::shared_ptr<Grid>& gamePlay() const { return _gamePlay; }
 
 private:
     struct PendingStep;
@@ -128,7 +141,14 @@ private:
     void onSyncProduct(bool success);
     void onSyncPurchase(bool success);
     void onFbConnectSuccess();
+    void gamePlayResReady(const std::string& runedFrom);
+    void onGamePlayExit(platform::Event& event);
+    void sendLevelEnd(const levelResult& result);
     void createGameMap();
+    // Loads the map's groups behind the loading screen that is up, then builds the map.
+    void loadGameMap();
+    // Opens the level entry popup of `level` at once; `from` as the popup's start source.
+    void openEnterLevel(int level, const std::string& from = "");
     // At the start of a Play: disposes the current profile, clears the slot and drops the
     // popups queued for that player.
     static void dropPreviousPlayer();
@@ -154,6 +174,8 @@ private:
     std::shared_ptr<BasePreloader> _logoPreloader;
     std::shared_ptr<SplashMenu> _splashMenu;
     std::shared_ptr<Grid> _gamePlay;
+    platform::ListenerHandle _gamePlayExit;
+    pugi::xml_document _levelData;  // a copy of the level element being started
     int _touchLevel = 0;
     int _mapPageIndex = 0;
     int _mapId = 0;
