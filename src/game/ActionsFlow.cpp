@@ -7,6 +7,9 @@
 #include "game/Common/Popups/ForceUpdateNotification.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Preloader/GameplayPreloader.h"
+#include "game/Common/Popups/level/PopEnterLevel.h"
+#include "game/Common/Popups/level/PopLoseLevel.h"
+#include "game/Common/Popups/level/PopWinLevel.h"
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Preloader/SyncFbPreloader.h"
 #include "game/Common/Resources/ResourceManager.h"
@@ -184,7 +187,10 @@ void ActionsFlow::onConnectionFailed() { platform::Runtime::instance().trace("So
 void ActionsFlow::onTouchLevel(platform::Event& event) {
     // A tap while anything is open on the popup layer is dropped.
     if (PopupsManager::openPopupCount() != 0) return;
-    if (const int* level = event.dataAs<int>()) _touchLevel = *level;
+    const int* level = event.dataAs<int>();
+    if (!level) return;
+    _touchLevel = *level;
+    openEnterLevel(*level);
 }
 
 void ActionsFlow::onBackKey(platform::BackKeyEvent& event) {
@@ -637,11 +643,12 @@ void ActionsFlow::onGamePlayExit(platform::Event& event) {
         FacebookService::getInstance().fbApi()->ogAction(
             "complete", "level",
             std::to_string(result.levelId) + ":" + std::to_string(result.keys) + ":" + std::to_string(result.score));
-        // The win popup is queued here once its class lands.
+        PopupsManager::createPopup<PopWinLevel>(result, 0, false);
         const int lastOpen = profile && profile->progress() ? profile->progress()->getLastOpenLevel() : 0;
         if (profile && profile->paidUser() == 0 && lastOpen > 20) ChartboostService::getInstance().showInterstitial();
+    } else {
+        PopupsManager::createPopup<PopLoseLevel>(result, 0, false);
     }
-    // Otherwise the lose popup is queued here once its class lands.
 }
 
 void ActionsFlow::sendLevelEnd(const levelResult& result) {
@@ -724,8 +731,9 @@ void ActionsFlow::postWinLevel(bool openNextLevel) {
 }
 
 void ActionsFlow::openEnterLevel(int level, const std::string& from) {
-    // The level entry popup opens here once its class lands.
-    Log::info(Log::PERFORMANCE, "Enter level ", level, from.empty() ? "" : " from ", from);
+    EnterLevelData data{level, std::nullopt};
+    if (!from.empty()) data.from = from;
+    PopupsManager::createPopup<PopEnterLevel>(data, 0, true);
 }
 
 void ActionsFlow::removeSplashMenu() {

@@ -27,9 +27,10 @@
 // (onGamePlayExit, createGameMap); the win popup's follow-up walks to the next level
 // (postWinLevel).
 //
-// Not here yet (their classes are built elsewhere): the popups the road opens (the level
-// entry popup, the win and lose popups, the buy-lives popup, the unlock-location popup)
-// and the map panels.
+// A tap on an open level of the map, while no popup is open, opens that level's entry popup.
+//
+// Not here yet (their classes are built elsewhere): the buy-lives popup, the unlock-location
+// popup and the map panels.
 #include <functional>
 #include <memory>
 #include <string>

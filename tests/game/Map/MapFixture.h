@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/ActionsFlow.h"
+#include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Main.h"
 #include "game/Map/AvBridgeControl.h"
@@ -51,6 +52,7 @@ protected:
         tozzle::Main::reset();
         tozzle::MapManager::reset();
         tozzle::ActionsFlow::reset();
+        tozzle::PopupsManager::reset();
         tozzle::SoundService::reset();
         tozzle::ResourceManager::reset();
         tozzle::DataService::reset();
@@ -67,7 +69,9 @@ protected:
             w, h, [] { return std::static_pointer_cast<platform::DisplayObject>(tozzle::Main::create()); });
         harness->stage().setViewMode(h > w ? platform::ViewMode::PORTRAIT : platform::ViewMode::LANDSCAPE);
         harness->step();
-        for (const char* atlas : {"map_com0", "map_page0"}) tozzle::test::enqueueBundleAtlas(atlas);
+        // The map's art, and the popups' art and texts for the entry popup a level tap opens.
+        for (const char* atlas : {"map_com0", "map_page0", "pop_0", "pop_1", "pop_2"}) tozzle::test::enqueueBundleAtlas(atlas);
+        ASSERT_TRUE(tozzle::test::loadBundleTexts());
         tozzle::ResourceManager::am().enqueue(
             "map_config_XML", config.empty() ? std::string(TOZZLE_BUNDLE_DIR) + "/assets/map_page0_config_SD.xml" : config);
         ASSERT_TRUE(tozzle::test::loadQueuedAssets());
@@ -132,7 +136,8 @@ protected:
         for (double py = 10; py < harness->stage().stageHeight(); py += 10)
             for (double px = 10; px < harness->stage().stageWidth(); px += 10) {
                 const double d = std::hypot(px - x, py - y);
-                if (d < bestDistance && harness->stage().hitTest({px, py})->parent() == layer) {
+                const auto* hit = harness->stage().hitTest({px, py});
+                if (d < bestDistance && hit && hit->parent() == layer) {
                     best = {px, py};
                     bestDistance = d;
                 }

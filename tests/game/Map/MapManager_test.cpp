@@ -105,7 +105,14 @@ TEST_F(MapManagerTest, AReleaseOnAnOpenButtonIsNoFirstTap) {
     tapAt(button.x, button.y);
     EXPECT_EQ(touched, 22);
     EXPECT_FALSE(page->highlight()->visible());   // the map saw the press, not the release
+    // The scene flow opened the level's entry popup over the map.
+    EXPECT_EQ(tozzle::PopupsManager::openPopupCount(), 1);
+    tozzle::PopupsManager::killPopup();
+    seconds(1);  // the stage takes touches again once the popup's fade-in time is over
+    EXPECT_TRUE(harness->stage().touchable());
     tapAt(button.x, button.y + 8);          // on the button again, 8 units away
+    tozzle::PopupsManager::killPopup();
+    seconds(1);
     const auto free = freePoint();
     tapAt(free.x, free.y);           // a first tap on free ground
     EXPECT_DOUBLE_EQ(map->viewport().targetScale, 1);

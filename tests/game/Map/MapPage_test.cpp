@@ -236,6 +236,9 @@ TEST_F(MapPageTest, TheTapRuleOnButtons) {
         harness->touch(0, platform::TouchPhase::Ended, at.x + c.moved, at.y);
         frames(1);
         EXPECT_EQ(touched, c.raises ? c.level : 0) << c.level << " moved " << c.moved;
+        // The scene flow opened the level's entry popup over the map; it goes for the next case.
+        EXPECT_EQ(tozzle::PopupsManager::openPopupCount(), c.raises ? 1 : 0) << c.level << " moved " << c.moved;
+        tozzle::PopupsManager::killPopup();
         seconds(1);
     }
 }

@@ -11,6 +11,10 @@
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Tutorials/TurorialControl.h"
 #include "game/Common/Utils/MathUtils.h"
+#include "game/Common/Popups/level/PopEnterLevel.h"
+#include "game/Common/Popups/level/PopLoseLevel.h"
+#include "game/Common/Popups/level/PopWinLevel.h"
+#include "game/Common/Utils/CustomButton.h"
 #include "game/GamePlay/Elements/GridElement.h"
 #include "game/GamePlay/Elements/ItemSample.h"
 #include "game/GamePlay/Grid.h"
@@ -120,6 +124,18 @@ protected:
         EXPECT_EQ(AppConfig::currentPlace(), 1);
     }
 
+    // The popup on top of the popup layer once it has faded in and the stage takes touches
+    // again, when it is a T.
+    template <class T>
+    std::shared_ptr<T> popupOnTop() {
+        EXPECT_TRUE(runUntil([&] {
+            starter->engine().advanceTime(0.1);
+            return PopupsManager::openPopupCount() > 0 && starter->engine().stage().touchable();
+        }));
+        auto layer = Main::getInstance()->popupLayer();
+        return layer->numChildren() > 0 ? std::dynamic_pointer_cast<T>(layer->getChildAt(-1)) : nullptr;
+    }
+
     // The analytics events of one name: their five values and the data as JSON text.
     static std::vector<nlohmann::json> events(const std::string& name) {
         std::vector<nlohmann::json> out;
@@ -194,23 +210,32 @@ TEST_F(LevelRoadTest, AFirstGuestPlaysLevelOneToAWinAndTheMapComesBackWithItsSta
     }));
     EXPECT_GE(postedEntries(), 2u);
 
-    // The follow-up walks the marker to level 2, then the start from the entry popup.
-    flow().postWinLevel(true);
-    ASSERT_TRUE(runUntil([&] { return logHas("INFOEnter level 2 from PreviousLevel"); }));
-    flow().createGamePlay(2, "PreviousLevel");
+    // The win popup waited for the map; Continue walks the marker to level 2 and opens its
+    // entry popup, whose Play starts it.
+    auto win = popupOnTop<PopWinLevel>();
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(PopupsManager::dumpPopups().empty());
+    tapOn(*win->mainButton());
+    auto enter = popupOnTop<PopEnterLevel>();
+    ASSERT_TRUE(enter);
+    tapOn(*enter->playButton());
     EXPECT_TRUE(std::dynamic_pointer_cast<GameplayPreloader>(flow().logoPreloader()));
     EXPECT_EQ(MapManager::page(), nullptr);
     ASSERT_TRUE(runUntil([&] { return flow().gamePlay() != nullptr; }));
     EXPECT_EQ(flow().touchLevel(), 2);
+    EXPECT_EQ(events("LevelStart").back()[2], "PreviousLevel");
     EXPECT_EQ(events("LevelStart").back()[3], "2");
 
-    // Quit: a life is spent, "-1" goes out and the map comes back.
+    // Quit (the side bar's confirmation): a life is spent, "-1" goes out, the map comes back
+    // with the lose popup, whose Try again starts the level again.
     flow().exitGamePlay();
     mapUp();
     EXPECT_EQ(events("LevelEnd").back()[3], "-1");
     EXPECT_EQ(nlohmann::json::parse(events("LevelEnd").back()[6].get<std::string>())["start_source"], "PreviousLevel");
     EXPECT_EQ(profile()->lives(), 4);
-    flow().createGamePlay(2, "TryAgain");
+    auto lose = popupOnTop<PopLoseLevel>();
+    ASSERT_TRUE(lose);
+    tapOn(*lose->tryButton());
     ASSERT_TRUE(runUntil([&] { return flow().gamePlay() != nullptr; }));
     EXPECT_EQ(flow().gamePlay()->runedFrom, "TryAgain");
 }
@@ -227,9 +252,14 @@ TEST_F(LevelRoadTest, TheBackKeyInALevelAsksForTheQuitAndDoesNothingUnderAScreen
     ASSERT_TRUE(loadingScreenUp());
     EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
     EXPECT_FALSE(splashUp());
+    // The map with the lose popup: the key closes the popup, then leads to the splash,
+    // without the friends' pictures.
     starter->engine().advanceTime(0.5);
     frame();
-    // The map: back to the splash, without the friends' pictures.
+    ASSERT_TRUE(popupOnTop<PopLoseLevel>());
+    EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
+    EXPECT_EQ(PopupsManager::openPopupCount(), 0);
+    EXPECT_TRUE(MapManager::page());
     EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
     ASSERT_TRUE(runUntil([&] { return splashUp() && !loadingScreenUp(); }));
     EXPECT_EQ(MapManager::page(), nullptr);

@@ -133,6 +133,11 @@ protected:
             flow().exitGamePlay();
             starter->engine().advanceTime(0.5);
             ASSERT_TRUE(runUntil([&] { return AppConfig::currentPlace() == 1 && !loadingScreenUp(); }));
+            // The lose popup opens on the map; the key closes it once it has faded in.
+            starter->engine().advanceTime(0.5);
+            frame();
+            EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
+            EXPECT_EQ(PopupsManager::openPopupCount(), 0);
         }
         EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
         ASSERT_TRUE(runUntil([&] { return splashUp() && !loadingScreenUp(); }));
