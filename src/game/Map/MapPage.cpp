@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Popups/PopUnlockLocation.h"
+#include "game/Common/Popups/PopupsManager.h"
+#include "game/Common/Popups/info/UnlockLocationData.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Map/AvGroupControl.h"
 #include "game/Map/BridgeControl.h"
@@ -175,8 +178,7 @@ void MapPage::onTap(platform::TouchEvent& event, platform::DisplayObject& contro
 }
 
 void MapPage::openUnlockLocation(int locationId) {
-    // The unlock-location popup opens here, at priority 0, once the popups exist.
-    Log::info(Log::DEFAULT, "Unlock location ", locationId);
+    PopupsManager::createPopup<PopUnlockLocation>(UnlockLocationData{locationId}, 0, true);
 }
 
 void MapPage::removeHighlight() {

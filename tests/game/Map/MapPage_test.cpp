@@ -1,6 +1,13 @@
 #include "MapFixture.h"
 
 #include "game/Common/Configs/AppConfig.h"
+#include "game/Common/Popups/PopUnlockLocation.h"
+#include "game/Common/Popups/PopupsManager.h"
+#include "game/Services/Locale.h"
+#include "game/Services/ProductService.h"
+#include "platform/runtime/AppDirectory.h"
+
+#include <filesystem>
 
 namespace maptest {
 namespace {
@@ -215,6 +222,31 @@ TEST_F(MapPageTest, AnActiveLockShowsTheSendersOfUnlockGifts) {
     profile->inbox()->gifts.clear();
     page->updateBridge();
     EXPECT_EQ(lock->slots()[0]->user(), nullptr);
+}
+
+TEST_F(MapPageTest, ATapOnTheActiveLockOpensTheUnlockPopupForTheNextLocation) {
+    makeStage();
+    makeProfile(std::vector<double>(30, 3));
+    platform::AppDirectory::setPath(std::filesystem::path(TOZZLE_BUNDLE_DIR).parent_path());
+    tozzle::ProductService::getInstance().loadLocalProducts("me");  // the embedded catalogue
+    tozzle::test::PlayerDataEnvironment::loadTexts();
+    for (const char* atlas : {"pop_0", "pop_1", "pop_2"}) tozzle::test::enqueueBundleAtlas(atlas);
+    ASSERT_TRUE(tozzle::test::loadQueuedAssets());
+    auto page = buildMap(30);
+    auto lock = page->lock(1);
+    ASSERT_TRUE(lock->touchable());
+    const auto bounds = lock->getBounds(nullptr);
+    tapAt(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    seconds(0.5);
+    const auto& popups = tozzle::Main::getInstance()->popupLayer();
+    ASSERT_EQ(popups->numChildren(), 1);
+    auto pop = std::dynamic_pointer_cast<tozzle::PopUnlockLocation>(popups->getChildAt(0));
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->data().locationId, 3);   // lock 1 of the first page guards location 3
+    tozzle::PopupsManager::killPopup();
+    tozzle::ProductService::reset();
+    tozzle::Locale::reset();
+    platform::AppDirectory::reset();
 }
 
 TEST_F(MapPageTest, TheTapRuleOnButtons) {
