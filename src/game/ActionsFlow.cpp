@@ -5,7 +5,9 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/ConnectFailedNotification.h"
 #include "game/Common/Popups/ForceUpdateNotification.h"
+#include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/PopupsManager.h"
+#include "game/Common/Popups/info/UnlockLocationData.h"
 #include "game/Common/Preloader/GameplayPreloader.h"
 #include "game/Common/Popups/level/PopEnterLevel.h"
 #include "game/Common/Popups/level/PopLoseLevel.h"
@@ -36,8 +38,10 @@
 #include "game/Services/ServerService.h"
 #include "game/Services/SoundService.h"
 #include "game/Services/UpdateService.h"
+#include "game/Services/purchase/ShopPopups.h"
 #include "game/Services/facebook/FacebookEvent.h"
 #include "game/Services/kontagent/KontagentService.h"
+#include "game/Ui/map/MainPanels.h"
 #include "game/Ui/map/SideBarControl.h"
 #include "game/Ui/map/SplashMenu.h"
 #include "game/com/Log.h"
@@ -124,6 +128,7 @@ void ActionsFlow::logoMobileReady() {
 
 void ActionsFlow::splashAssetReady(int autoConnect) {
     Log::info(Log::PERFORMANCE, "Assets was loaded, splash appears");
+    removeMainPanels();
     if (_sideBarPanel) {
         _sideBarPanel->removeFromParent(true);
         _sideBarPanel.reset();
@@ -224,7 +229,7 @@ bool ActionsFlow::backTo() {
 void ActionsFlow::backToSplash() {
     showPreloader(std::make_shared<LogoPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
     switchMusic(SoundService::SND_TRANSITION);
@@ -506,7 +511,7 @@ void ActionsFlow::onFbConnectSuccess() {
     _fbConnectSuccess.remove();
     showPreloader(std::make_shared<SyncFbPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    clearUiLayer();
     PopupsManager::killPopup();
     PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(2); });
@@ -545,7 +550,7 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& from) {
     auto profile = DataService::refProfile();
     // A start from a login chain (its loading screen up) skips the lives check.
     if (!_logoPreloader && profile && profile->lives() <= 0) {
-        Log::warning(Log::PERFORMANCE, "No life left for level ", levelId);
+        ShopPopups::openBuyLives();
         return;
     }
     const std::string levelsName = "level_" + (profile ? profile->audienceTag() : std::string("def")) + "_XML";
@@ -577,7 +582,7 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& from) {
                                   {"l", levelId}});
 
     if (!_logoPreloader) showPreloader(std::make_shared<GameplayPreloader>(_levelData.first_child()));
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);  // the map panels
+    removeMainPanels();
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
     MapManager::getInstance()->disposeCurrentPage();
     PictureService::getInstance().disposeTexture();
@@ -588,7 +593,7 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& from) {
 void ActionsFlow::gamePlayResReady(const std::string& runedFrom) {
     Log::info(Log::PERFORMANCE, "Assets was loaded");
     switchMusic(SoundService::SND_GAMEFIELD);
-    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    removeMainPanels();
     AppConfig::setCurrentPlace(2);
     Log::info(Log::PERFORMANCE, "Buid game grid");
 
@@ -695,6 +700,10 @@ void ActionsFlow::createGameMap() {
     auto map = MapManager::getInstance();
     map->loadMapPage(_mapId, _mapPageIndex);
     map->moveToLevel(_mapScrollToLevel);
+    removeMainPanels();
+    _mainPanel = std::make_shared<MainPanels>();
+    _mainPanel->init();
+    Main::getInstance()->uiLayer()->addChildAt(_mainPanel, 0);
     if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
     PopupsManager::showPopup();
     if (!_logoPreloader) return;
@@ -724,9 +733,9 @@ void ActionsFlow::postWinLevel(bool openNextLevel) {
         return;
     }
     if (openNextLevel && level % AppConfig::LOCATION_LEVELS_COUNT == 0 && level < AppConfig::MAX_LEVEL_ID) {
-        // The next level lies in a location still locked: its unlock popup opens here once
-        // that popup's class lands (location level / 15 + 1).
-        Log::info(Log::PERFORMANCE, "Location ", level / AppConfig::LOCATION_LEVELS_COUNT + 1, " is locked");
+        // The next level lies in a location still locked.
+        PopupsManager::createPopup<PopUnlockLocation>(
+            UnlockLocationData{level / AppConfig::LOCATION_LEVELS_COUNT + 1}, 0, true);
     }
 }
 
@@ -734,6 +743,18 @@ void ActionsFlow::openEnterLevel(int level, const std::string& from) {
     EnterLevelData data{level, std::nullopt};
     if (!from.empty()) data.from = from;
     PopupsManager::createPopup<PopEnterLevel>(data, 0, true);
+}
+
+void ActionsFlow::removeMainPanels() {
+    if (!_mainPanel) return;
+    _mainPanel->removeFromParent(true);
+    _mainPanel.reset();
+}
+
+void ActionsFlow::clearUiLayer() {
+    // The map panels go with everything else there, disposed once.
+    Main::getInstance()->uiLayer()->removeChildren(0, -1, true);
+    _mainPanel.reset();
 }
 
 void ActionsFlow::removeSplashMenu() {

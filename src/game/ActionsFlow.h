@@ -28,9 +28,7 @@
 // (postWinLevel).
 //
 // A tap on an open level of the map, while no popup is open, opens that level's entry popup.
-//
-// Not here yet (their classes are built elsewhere): the buy-lives popup, the unlock-location
-// popup and the map panels.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +51,7 @@ namespace tozzle {
 class BasePreloader;
 class Grid;
 struct levelResult;
+class MainPanels;
 class SideBarControl;
 class SoundEntry;
 class SplashMenu;
@@ -119,6 +118,7 @@ public:
     const std::shared_ptr<BasePreloader>& logoPreloader() const { return _logoPreloader; }
     const std::shared_ptr<SplashMenu>& splashMenu() const { return _splashMenu; }
     const std::shared_ptr<Grid>& gamePlay() const { return _gamePlay; }
+    const std::shared_ptr<MainPanels>& mainPanel() const { return _mainPanel; }
 
 private:
     struct PendingStep;
@@ -162,6 +162,9 @@ private:
     void showPreloader(std::shared_ptr<BasePreloader> screen);
     void removePreloader();
     void removeSplashMenu();
+    void removeMainPanels();
+    // Removes and disposes everything on the root's UI layer, the map panels among them.
+    void clearUiLayer();
     // Fades the music channel down and plays the entry.
     static void switchMusic(const SoundEntry& entry);
     // Logs "Loading assets:" with the groups' keys and loads them with the loading screen's
@@ -174,6 +177,7 @@ private:
 
     std::shared_ptr<BasePreloader> _logoPreloader;
     std::shared_ptr<SplashMenu> _splashMenu;
+    std::shared_ptr<MainPanels> _mainPanel;
     std::shared_ptr<Grid> _gamePlay;
     platform::ListenerHandle _gamePlayExit;
     pugi::xml_document _levelData;  // a copy of the level element being started

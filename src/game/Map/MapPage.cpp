@@ -1,12 +1,12 @@
 #include "game/Map/MapPage.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Popups/info/UnlockLocationData.h"
+#include "game/Common/Utils/TiledImage.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Map/AvGroupControl.h"
 #include "game/Map/BridgeControl.h"
@@ -52,16 +52,7 @@ MapPage::MapPage(int pageIndex)
     auto& am = ResourceManager::am();
     if (auto texture = am.getTexture(PAGE_PICTURE)) {
         _frame = PageFrame::ofImage(texture->width(), texture->height());
-        // In tiles: SDL's software renderer (headless runs, screenshots) can read past the
-        // atlas when it clips one picture this large; on a GPU the tiles join without a seam.
-        for (double y = 0; y < texture->height(); y += PAGE_TILE)
-            for (double x = 0; x < texture->width(); x += PAGE_TILE) {
-                const platform::Rectangle region{x, y, std::min(PAGE_TILE, texture->width() - x),
-                                                 std::min(PAGE_TILE, texture->height() - y)};
-                auto tile = std::make_shared<platform::Image>(platform::Texture::fromRegion(texture, region));
-                tile->setPosition(x, y);
-                _buttonLayer->addChild(tile);
-            }
+        TiledImage::addTiles(*_buttonLayer, texture, PAGE_TILE);
     }
     if (auto frames = am.getTextures(HIGHLIGHT); !frames.empty()) {
         _highlight = std::make_shared<platform::MovieClip>(frames, HIGHLIGHT_FPS);

@@ -11,6 +11,7 @@
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Tutorials/TurorialControl.h"
 #include "game/Common/Utils/MathUtils.h"
+#include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/level/PopEnterLevel.h"
 #include "game/Common/Popups/level/PopLoseLevel.h"
 #include "game/Common/Popups/level/PopWinLevel.h"
@@ -288,16 +289,18 @@ TEST_F(LevelRoadTest, AfterALocationsLastLevelIsWonTheFollowUpTurnsToItsUnlock) 
     guestIntoLevelOne();
     flow().exitGamePlay();
     mapUp();
+    ASSERT_TRUE(popupOnTop<PopLoseLevel>());
+    EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
     // Every level of the open locations won: the next one lies behind a lock.
     auto progress = profile()->progress();
     const int last = progress->unlockLimit();
     for (int level = 1; level <= last; ++level) progress->updateProgress(level, 30000, 3);
     ASSERT_EQ(progress->getLastOpenLevel(), last);
-    const std::string locked = "INFOLocation " + std::to_string(last / 15 + 1) + " is locked";
     flow().postWinLevel(false);
-    EXPECT_FALSE(logHas(locked));
+    EXPECT_EQ(PopupsManager::openPopupCount(), 0);
     flow().postWinLevel(true);
-    EXPECT_TRUE(logHas(locked));
+    auto unlock = popupOnTop<PopUnlockLocation>();
+    ASSERT_TRUE(unlock);
 }
 
 }  // namespace

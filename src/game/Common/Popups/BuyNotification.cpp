@@ -6,6 +6,7 @@
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/DialogText.h"
 #include "game/Common/Preloader/SceneTexture.h"
+#include "game/Common/Utils/DigitImages.h"
 #include "game/Services/DataService.h"
 #include "game/Services/ProductService.h"
 #include "game/Services/purchase/ShopPopups.h"
@@ -97,18 +98,7 @@ BuyNotification::BuyNotification(platform::DisplayObjectPtr target, std::string 
 void BuyNotification::drawBalance() {
     if (_digits) _digits->removeFromParent(true);
     auto profile = DataService::refProfile();
-    const double bars = profile ? profile->ingameCrystals() : 0;
-    const long long shown = std::isnan(bars) ? 0 : static_cast<long long>(std::clamp(std::floor(bars), 0.0, double(MAX_BALANCE)));
-    _digits = std::make_shared<platform::Sprite>();
-    _digits->setTouchable(false);
-    double x = 0;
-    for (char digit : std::to_string(shown)) {
-        auto image = std::make_shared<platform::Image>(SceneTexture::get(std::string("com/num1/") + digit));
-        image->setX(x);
-        x += image->width();
-        _digits->addChild(image);
-    }
-    _digits->alignPivot();
+    _digits = DigitImages::make("com/num1/", DigitImages::clamped(profile ? profile->ingameCrystals() : 0, MAX_BALANCE));
     _digits->setPosition(_balanceCentre.x, _balanceCentre.y);
     _content->addChild(_digits);
 }

@@ -21,4 +21,8 @@ void ShopPopups::openBuyBars() {
     if (auto open = handlers().openBuyBars) open();
 }
 
+void ShopPopups::openBuyLives() {
+    if (auto open = handlers().openBuyLives) open();
+}
+
 }  // namespace tozzle

@@ -164,7 +164,7 @@ TEST_F(BuyNotificationTest, TouchesHandCloseBuyAndTheBarShopBackAndNeverRemoveTh
     buildBar();
     int barShops = 0;
     // Where the bar shop will install its opener.
-    ShopPopups::install({[] {}, [&] { ++barShops; }});
+    ShopPopups::install({[] {}, [&] { ++barShops; }, {}});
     struct Case {
         const char* name;
         std::function<platform::Point(const BuyNotification&)> where;

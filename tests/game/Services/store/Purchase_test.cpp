@@ -37,7 +37,7 @@ protected:
         platform::Settings::instance().eventAnalytics.iosApiKey = "fedcba9876543210fedcba9876543210";
         profile = login(uuid, coins, crystals, 4);
         useCatalogue(uuid, test::fixture("purchases.xml"));
-        ShopPopups::install({[this] { shops.push_back("coins"); }, [this] { shops.push_back("bars"); }});
+        ShopPopups::install({[this] { shops.push_back("coins"); }, [this] { shops.push_back("bars"); }, {}});
         PS::getInstance().addEventListener(PS::NOT_ENOUGH_COINS, [this](platform::Event& e) { notEnough(e); });
         PS::getInstance().addEventListener(PS::NOT_ENOUGH_CRYSTAL, [this](platform::Event& e) { notEnough(e); });
         PS::getInstance().initPurchase();
