@@ -719,6 +719,7 @@ void ActionsFlow::createGameMap() {
 }
 
 void ActionsFlow::postWinLevel(bool openNextLevel) {
+    Log::info(Log::PERFORMANCE, "Post win level: ", flagText(openNextLevel));
     auto profile = DataService::refProfile();
     auto last = profile && profile->progress() ? profile->progress()->getLastLevelProgress() : nullptr;
     if (!last) return openEnterLevel(1);
