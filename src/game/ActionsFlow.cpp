@@ -8,8 +8,13 @@
 #include "game/Common/Popups/PopBuyBars.h"
 #include "game/Common/Popups/PopBuyLives.h"
 #include "game/Common/Popups/PopBuyCoins.h"
+#include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/PopupsManager.h"
+#include "game/Common/Popups/info/UnlockLocationData.h"
+#include "game/Common/Preloader/GameplayPreloader.h"
 #include "game/Common/Popups/level/PopEnterLevel.h"
+#include "game/Common/Popups/level/PopLoseLevel.h"
+#include "game/Common/Popups/level/PopWinLevel.h"
 #include "game/Common/Preloader/LogoPreloader.h"
 #include "game/Common/Preloader/SyncFbPreloader.h"
 #include "game/Common/Resources/ResourceManager.h"
@@ -18,9 +23,13 @@
 #include "game/Common/Utils/MathUtils.h"
 #include "game/Common/analytics/TozzleAnalytics.h"
 #include "game/GamePlay/Grid.h"
+#include "game/GamePlay/levelResult.h"
 #include "game/Main.h"
 #include "game/Map/MapManager.h"
+#include "game/Map/MapPage.h"
+#include "game/Services/AdxAdvertising.h"
 #include "game/Services/BatchRequestService.h"
+#include "game/Services/ChartboostService.h"
 #include "game/Services/ConfigService.h"
 #include "game/Services/DataService.h"
 #include "game/Services/FacebookService.h"
@@ -190,14 +199,18 @@ void ActionsFlow::onConnectionFailed() { platform::Runtime::instance().trace("So
 void ActionsFlow::onTouchLevel(platform::Event& event) {
     // A tap while anything is open on the popup layer is dropped.
     if (PopupsManager::openPopupCount() != 0) return;
-    if (const int* level = event.dataAs<int>()) _touchLevel = *level;
-    PopupsManager::createPopup<PopEnterLevel>(EnterLevelData{_touchLevel, std::nullopt}, 0, true);
+    const int* level = event.dataAs<int>();
+    if (!level) return;
+    _touchLevel = *level;
+    openEnterLevel(*level);
 }
 
 void ActionsFlow::onBackKey(platform::BackKeyEvent& event) {
     platform::Stage* stage = Main::getInstance()->stage();
     const bool takesTouches = !stage || stage->touchable();
-    if (!_logoPreloader && takesTouches) {
+    // A screen on its way out (the map's, removed half a second late) still covers the stage.
+    const bool covered = _logoPreloader || Main::getInstance()->preloaderLayer()->numChildren() > 0;
+    if (!covered && takesTouches) {
         if (!backTo()) event.preventDefault();
     } else {
         event.preventDefault();
@@ -224,6 +237,7 @@ void ActionsFlow::backToSplash() {
     showPreloader(std::make_shared<LogoPreloader>());
     MapManager::getInstance()->disposeCurrentPage();
     clearUiLayer();
+    PictureService::getInstance().disposeTexture();
     loadAssets({ResourceGroup::SPLASH, ResourceGroup::POPUPS}, [this] { splashAssetReady(); });
     switchMusic(SoundService::SND_TRANSITION);
 }
@@ -487,8 +501,7 @@ void ActionsFlow::onSyncPurchase(bool success) {
         createGamePlay(1, "map");  // under the chain's loading screen, without the lives check
         return;
     }
-    loadAssets({ResourceGroup::POPUPS, ResourceGroup::MAP, *ResourceGroup::byName("MAP_PAGE" + std::to_string(_mapPageIndex))},
-               [this] { createGameMap(); });
+    loadGameMap();
 }
 
 void ActionsFlow::onGuestConnectFb() {
@@ -516,22 +529,184 @@ void ActionsFlow::onFbConnectSuccess() {
 // The chain's two ends
 // ---------------------------------------------------------------------------------------
 
-void ActionsFlow::createGamePlay(int levelId, const std::string& /*from*/) {
-    Log::info(Log::PERFORMANCE, "Create game play");
-    _touchLevel = levelId;
-    // The level's loading and its board come with the level road; until then the screen
-    // goes, so that nobody is left behind it.
-    removePreloader();
+namespace {
+
+// "LevelEnd" st3: the stars of a win, -1 for a quit, -2 for a level out of moves.
+std::string endStatusValue(const levelResult& result) {
+    if (result.status == "win") return std::to_string(result.keys);
+    return result.status == "exit_button" ? "-1" : "-2";
 }
 
-void ActionsFlow::postWinLevel(bool openNext) {
-    Log::info(Log::PERFORMANCE, "Post win level: ", openNext);
+nlohmann::json levelResultJson(const levelResult& r) {
+    nlohmann::json boosters = nlohmann::json::object();
+    for (const auto& [slot, count] : r.boosterUsed) boosters[slot] = {{"used", count.used}, {"bought", count.bought}};
+    return {{"score", r.score},           {"keys", r.keys},
+            {"levelId", r.levelId},       {"coins", r.coins},
+            {"totalMoves", r.totalMoves}, {"remainMoves", r.remainMoves},
+            {"playedTime", r.playedTime}, {"status", r.status},
+            {"go", r.go},                 {"goalPoints", r.goalPoints},
+            {"maxLine", r.maxLine},       {"extra_moves", r.extra_moves},
+            {"target_items", r.target_items}, {"boosterUsed", std::move(boosters)},
+            {"runedFrom", r.runedFrom}};
+}
+
+}  // namespace
+
+void ActionsFlow::createGamePlay(int levelId, const std::string& from) {
+    Log::info(Log::PERFORMANCE, "Create game play");
+    auto profile = DataService::refProfile();
+    // A start from a login chain (its loading screen up) skips the lives check.
+    if (!_logoPreloader && profile && profile->lives() <= 0) {
+        ShopPopups::openBuyLives();
+        return;
+    }
+    const std::string levelsName = "level_" + (profile ? profile->audienceTag() : std::string("def")) + "_XML";
+    auto levels = ResourceManager::am().getXml(levelsName);
+    pugi::xml_node level;
+    if (levels) {
+        const std::string id = std::to_string(levelId);
+        for (auto node : levels->document_element().children("level"))
+            if (id == node.attribute("id").value()) {
+                level = node;
+                break;
+            }
+    }
+    if (!level) {
+        // Nothing to play: back to the map, or the map stays as it is.
+        Log::warning(Log::PERFORMANCE, "Level ", levelId, " is not in ", levelsName);
+        if (_logoPreloader) loadGameMap();
+        return;
+    }
+    _levelData.reset();
+    _levelData.append_copy(level);
+    _touchLevel = levelId;
+    const std::string runedFrom = from.empty() ? "map" : from;
+
+    KontagentService::sendEvent2(KontagentEventConstants::EVT_NAME_LEVEL_START,
+                                 {{"st1", accessType()},
+                                  {"st2", runedFrom},
+                                  {"st3", profile && profile->progress() ? profile->progress()->getLastOpenLevel() : 0},
+                                  {"l", levelId}});
+
+    if (!_logoPreloader) showPreloader(std::make_shared<GameplayPreloader>(_levelData.first_child()));
+    removeMainPanels();
+    if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
+    MapManager::getInstance()->disposeCurrentPage();
+    PictureService::getInstance().disposeTexture();
+    loadAssets({ResourceGroup::POPUPS, ResourceGroup::GAME_PLAY}, [this, runedFrom] { gamePlayResReady(runedFrom); });
+    switchMusic(SoundService::SND_TRANSITION);
+}
+
+void ActionsFlow::gamePlayResReady(const std::string& runedFrom) {
+    Log::info(Log::PERFORMANCE, "Assets was loaded");
+    switchMusic(SoundService::SND_GAMEFIELD);
+    removeMainPanels();
+    AppConfig::setCurrentPlace(2);
+    Log::info(Log::PERFORMANCE, "Buid game grid");
+
+    _gamePlay = Grid::getInstance();
+    _gamePlayExit = _gamePlay->addEventListener(Grid::EXIT_GRID, [this](platform::Event& e) { onGamePlayExit(e); });
+    _gamePlay->initGrid(_levelData.first_child(), runedFrom);
+    auto holder = std::make_shared<platform::Sprite>();  // the board clips its parent on tall levels
+    holder->addChild(_gamePlay);
+    Main::getInstance()->gamePlayLayer()->addChild(holder);
+    if (_sideBarPanel) _sideBarPanel->updateLabelIcon();
+    removePreloader();
+
+    BatchRequestService::getInstance().startLevel(_mapId, _touchLevel);
+    if (_touchLevel == 1) AdxAdvertising::sendEvent(AdxAdvertising::ADX_FIRST_LEVEL_START);
+    if (_touchLevel == 5) AdxAdvertising::sendEvent(AdxAdvertising::ADX_FIFTH_LEVEL_START);
+}
+
+void ActionsFlow::onGamePlayExit(platform::Event& event) {
+    const levelResult* found = event.dataAs<levelResult>();
+    if (!found || !_gamePlay) return;
+    const levelResult result = *found;  // the event and its board go before this ends
+    Log::info(Log::PERFORMANCE, "Exit game play");
+    showPreloader(std::make_shared<LogoPreloader>());
+
+    // The board sends this from inside its own dispatch: it leaves the stage now and is
+    // disposed once that dispatch has returned, and nothing of it is heard again.
+    _gamePlayExit.remove();
+    auto layer = Main::getInstance()->gamePlayLayer();
+    std::vector<platform::DisplayObjectPtr> left;
+    while (layer->numChildren() > 0) left.push_back(layer->removeChildAt(0));
+    auto disposeLeft = [left] {
+        for (const auto& object : left) object->dispose();
+    };
+    if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(disposeLeft, 0);
+    else disposeLeft();
+
+    if (_sideBarPanel) _sideBarPanel->closeBar(true);
+    _gamePlay.reset();
+    _mapScrollToLevel = result.levelId;
+
+    Log::debug(Log::DEFAULT, "==========Exit Level========");
+    Log::debugJSON(Log::DEFAULT, levelResultJson(result));
+
+    BatchRequestService::getInstance().endLevel(_mapId, result.score, result.keys, result.levelId, result.coins,
+                                                result.remainMoves, result.playedTime, result.status);
+    sendLevelEnd(result);
+    loadGameMap();
+    switchMusic(SoundService::SND_TRANSITION);
+
+    auto profile = DataService::refProfile();
+    if (result.status == "win") {
+        FacebookService::getInstance().fbApi()->ogAction(
+            "complete", "level",
+            std::to_string(result.levelId) + ":" + std::to_string(result.keys) + ":" + std::to_string(result.score));
+        PopupsManager::createPopup<PopWinLevel>(result, 0, false);
+        const int lastOpen = profile && profile->progress() ? profile->progress()->getLastOpenLevel() : 0;
+        if (profile && profile->paidUser() == 0 && lastOpen > 20) ChartboostService::getInstance().showInterstitial();
+    } else {
+        PopupsManager::createPopup<PopLoseLevel>(result, 0, false);
+    }
+}
+
+void ActionsFlow::sendLevelEnd(const levelResult& result) {
+    auto profile = DataService::refProfile();
+    nlohmann::json data = KontagentService::getJeisonData(KontagentEventConstants::EVT_NAME_LEVEL_END);
+    if (!data.is_object()) data = nlohmann::json::object();
+    data["max_level"] = profile && profile->progress() ? profile->progress()->getLastOpenLevel() : 0;
+    data["game_play_length"] = result.playedTime;
+    data["level_info"] = {{"target_score", result.goalPoints},
+                          {"target_items", result.target_items},
+                          {"target_moves", result.totalMoves}};
+    data["GUI_tracking"] = {{"invalid_clicks", 0}, {"unresponsive_gameplay_clicks", 0}, {"total_clicks", 0}};
+    data["start_source"] = result.runedFrom;
+    nlohmann::json boosters = nlohmann::json::object();
+    for (const char* count : {"used", "bought"})
+        for (int slot = 1; slot <= 5; ++slot) {
+            const std::string name = "booster_" + std::to_string(slot);
+            auto it = result.boosterUsed.find(name);
+            const auto& c = it == result.boosterUsed.end() ? levelResult::BoosterCount{} : it->second;
+            boosters[name + "_" + count] = std::string(count) == "used" ? c.used : c.bought;
+        }
+    data["boosters"] = std::move(boosters);
+    data["extra_moves"] = result.extra_moves;
+    data["moves_left"] = result.remainMoves;
+    data["max_line"] = result.maxLine;
+    KontagentService::sendEvent2(KontagentEventConstants::EVT_NAME_LEVEL_END,
+                                 {{"st1", result.score},
+                                  {"st2", result.go},
+                                  {"st3", endStatusValue(result)},
+                                  {"l", result.levelId},
+                                  {"v", profile ? profile->audienceTagInt() : 2},
+                                  {"data", std::move(data)}});
+}
+
+void ActionsFlow::loadGameMap() {
+    const std::string page = "MAP_PAGE" + std::to_string(_mapPageIndex);
+    loadAssets({ResourceGroup::POPUPS, ResourceGroup::MAP, *ResourceGroup::byName(page)}, [this] { createGameMap(); });
 }
 
 void ActionsFlow::createGameMap() {
     Log::info(Log::PERFORMANCE, "Create map");
     switchMusic(SoundService::SND_MAP);
     AppConfig::setCurrentPlace(1);
+    auto map = MapManager::getInstance();
+    map->loadMapPage(_mapId, _mapPageIndex);
+    map->moveToLevel(_mapScrollToLevel);
     removeMainPanels();
     _mainPanel = std::make_shared<MainPanels>();
     _mainPanel->init();
@@ -548,6 +723,34 @@ void ActionsFlow::createGameMap() {
     };
     if (auto* engine = platform::Engine::current()) engine->juggler().delayCall(remove, 0.5);
     else remove();
+}
+
+void ActionsFlow::postWinLevel(bool openNextLevel) {
+    Log::info(Log::PERFORMANCE, "Post win level: ", flagText(openNextLevel));
+    auto profile = DataService::refProfile();
+    auto last = profile && profile->progress() ? profile->progress()->getLastLevelProgress() : nullptr;
+    if (!last) return openEnterLevel(1);
+    const int level = static_cast<int>(last->levelId);
+    if (last->keys <= 0) {  // not won yet: the win just opened it
+        auto page = MapManager::page();
+        auto walked = [this, level, openNextLevel] {
+            if (openNextLevel) openEnterLevel(level, "PreviousLevel");
+        };
+        if (page) page->goIconNextLevel(walked);
+        else walked();
+        return;
+    }
+    if (openNextLevel && level % AppConfig::LOCATION_LEVELS_COUNT == 0 && level < AppConfig::MAX_LEVEL_ID) {
+        // The next level lies in a location still locked.
+        PopupsManager::createPopup<PopUnlockLocation>(
+            UnlockLocationData{level / AppConfig::LOCATION_LEVELS_COUNT + 1}, 0, true);
+    }
+}
+
+void ActionsFlow::openEnterLevel(int level, const std::string& from) {
+    EnterLevelData data{level, std::nullopt};
+    if (!from.empty()) data.from = from;
+    PopupsManager::createPopup<PopEnterLevel>(data, 0, true);
 }
 
 void ActionsFlow::removeMainPanels() {

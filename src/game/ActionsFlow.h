@@ -20,17 +20,22 @@
 // same time-out; one that does not report in time counts as failed and the chain goes on
 // from the stored copies, so a chain always ends.
 //
-// Not here yet: the road into and out of a level and the map behind the chain's two ends
-// (createGamePlay builds no board yet, createGameMap no map page nor panels; postWinLevel;
-// the running board that exitGamePlay ends).
+// The level road: a level starts from the map, its entry popup or a login chain
+// (createGamePlay) behind a loading screen; once its groups are loaded the board runs
+// (gamePlayResReady); when the board ends, its result goes to the server queue and to the
+// analytics, the win or lose popup is queued and the map is rebuilt behind a logo screen
+// (onGamePlayExit, createGameMap); the win popup's follow-up walks to the next level
+// (postWinLevel).
 //
 // A tap on an open level of the map, while no popup is open, opens that level's entry popup.
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include "game/Common/Resources/ResourceGroup.h"
 #include "platform/display/EventDispatcher.h"
@@ -45,6 +50,7 @@ namespace tozzle {
 
 class BasePreloader;
 class Grid;
+struct levelResult;
 class MainPanels;
 class SideBarControl;
 class SoundEntry;
@@ -84,15 +90,13 @@ public:
     // back to the splash and the social chain at once. Nothing when logged in already.
     void onGuestConnectFb();
 
-    // The two ends of a login chain. Starts level `levelId` (from: "map", "PreviousLevel",
-    // "TryAgain"; "" is "map"). For now it only takes the level as the one last started and
-    // takes the loading screen down.
+    // Starts level `levelId` (from: "map", "PreviousLevel", "TryAgain"; "" is "map"). Without
+    // a loading screen up (not from a login chain) a player with no life left gets the
+    // buy-lives popup instead. A level the level file lacks leads back to the map.
     void createGamePlay(int levelId, const std::string& from = "");
-    // After the win popup: with openNext, the marker moves to the level the win opened and
-    // that level's entry popup follows; without, the marker moves and nothing opens. For
-    // now it is only logged ("Post win level"): the marker's walk and the next popup come
-    // with the level road.
-    void postWinLevel(bool openNext);
+    // The win popup's follow-up: walks the marker to the last open level and, with
+    // openNextLevel, opens its entry popup, or the unlock popup of the next location.
+    void postWinLevel(bool openNextLevel);
 
     // The flow's digest of the social login data.
     struct FbData {
@@ -113,6 +117,7 @@ public:
     // What is up now (tests and the screens that follow).
     const std::shared_ptr<BasePreloader>& logoPreloader() const { return _logoPreloader; }
     const std::shared_ptr<SplashMenu>& splashMenu() const { return _splashMenu; }
+    const std::shared_ptr<Grid>& gamePlay() const { return _gamePlay; }
     const std::shared_ptr<MainPanels>& mainPanel() const { return _mainPanel; }
 
 private:
@@ -137,7 +142,14 @@ private:
     void onSyncProduct(bool success);
     void onSyncPurchase(bool success);
     void onFbConnectSuccess();
+    void gamePlayResReady(const std::string& runedFrom);
+    void onGamePlayExit(platform::Event& event);
+    void sendLevelEnd(const levelResult& result);
     void createGameMap();
+    // Loads the map's groups behind the loading screen that is up, then builds the map.
+    void loadGameMap();
+    // Opens the level entry popup of `level` at once; `from` as the popup's start source.
+    void openEnterLevel(int level, const std::string& from = "");
     // At the start of a Play: disposes the current profile, clears the slot and drops the
     // popups queued for that player.
     static void dropPreviousPlayer();
@@ -167,6 +179,8 @@ private:
     std::shared_ptr<SplashMenu> _splashMenu;
     std::shared_ptr<MainPanels> _mainPanel;
     std::shared_ptr<Grid> _gamePlay;
+    platform::ListenerHandle _gamePlayExit;
+    pugi::xml_document _levelData;  // a copy of the level element being started
     int _touchLevel = 0;
     int _mapPageIndex = 0;
     int _mapId = 0;

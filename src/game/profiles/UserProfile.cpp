@@ -229,7 +229,11 @@ void UserProfile::fullLivesNotificationUpdate() {
 
 void UserProfile::livesFreeze(bool hold) {
     // setLives writes the profile itself.
-    if (hold) {
+    if (hold && lives_ < 1) {
+        // A level started with no life left (from a login chain) holds nothing, so its
+        // end cannot hand back a life that was never taken.
+        flushLocal();
+    } else if (hold) {
         heldLives_ += 1;
         setLives(lives_ - 1);
     } else if (heldLives_ > 0) {

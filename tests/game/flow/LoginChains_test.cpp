@@ -78,7 +78,7 @@ protected:
         return out;
     }
     // Play on the splash, then frames until the chain has reached one of its ends: the
-    // level started or the map built with its loading screen gone.
+    // level's board running or the map built, with the loading screen gone.
     void play(std::size_t endsBefore) {
         ASSERT_TRUE(splashUp());
         tapOn(*flow().splashMenu()->playButton());
@@ -86,9 +86,9 @@ protected:
     }
     void finishChain(std::size_t endsBefore) {
         ASSERT_TRUE(runUntil([&] { return count("INFOCreate game play") + count("INFOCreate map") > endsBefore; }));
+        // The map's screen goes half a second after it is built, the level's once its board runs.
         starter->engine().advanceTime(0.5);
-        frame();
-        EXPECT_FALSE(loadingScreenUp());
+        EXPECT_TRUE(runUntil([&] { return !loadingScreenUp(); }));
         EXPECT_EQ(flow().logoPreloader(), nullptr);
     }
     std::size_t ends() const { return count("INFOCreate game play") + count("INFOCreate map"); }
@@ -126,8 +126,19 @@ protected:
         return TypedRecord::load<UserProducts>(StorageService::getInstance().getUserProducts(uuid), UserProducts::RECORD_KEY);
     }
 
-    // From the level or the map back to the splash with the back key.
+    // From the level or the map back to the splash with the back key; a level is quit first,
+    // as its side bar's confirmation does, and the map comes back.
     void backToSplash() {
+        if (flow().gamePlay()) {
+            flow().exitGamePlay();
+            starter->engine().advanceTime(0.5);
+            ASSERT_TRUE(runUntil([&] { return AppConfig::currentPlace() == 1 && !loadingScreenUp(); }));
+            // The lose popup opens on the map; the key closes it once it has faded in.
+            starter->engine().advanceTime(0.5);
+            frame();
+            EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
+            EXPECT_EQ(PopupsManager::openPopupCount(), 0);
+        }
         EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
         ASSERT_TRUE(runUntil([&] { return splashUp() && !loadingScreenUp(); }));
     }
@@ -319,10 +330,12 @@ TEST_F(LoginChainsTest, AFirstStartWithTheServerDownEndsInLevelOneFromNewRecords
     EXPECT_EQ(chainLines(), (std::vector<std::string>{"INFOPlay Guest", "INFOMerge completed: false",
                                                      "INFOSync profile :false", "INFOSync progress done",
                                                      "INFOSync product callback: false", "INFOCreate game play"}));
-    // The registration stays queued for a later flush; the records stand on the device.
+    // The registration stays queued for a later flush, and behind it the level's start; the
+    // records stand on the device.
     const auto& queued = BatchRequestService::getInstance().queue(guest);
-    ASSERT_EQ(queued.size(), 1u);
+    ASSERT_EQ(queued.size(), 2u);
     EXPECT_NE(queued[0].uri.find("register"), std::string::npos);
+    EXPECT_NE(queued[1].uri.find("levels/1/start/"), std::string::npos);
     EXPECT_TRUE(storedProfile(guest));
     EXPECT_EQ(storedProgress(guest)->length(), 1);
     EXPECT_TRUE(ProductService::getInstance().hasCatalogue());  // the embedded one

@@ -92,6 +92,9 @@ TEST_F(LivesTest, Timelines) {
         {"releasing with nothing held changes nothing",
          2,
          {{Op::Release, 0, 2, 0, 0, 1800, 0}}},
+        {"a level started with no life left holds none and a win hands none back",
+         0,
+         {{Op::Hold, 0, 0, 0, 0, 1800, 0}, {Op::Release, 0, 0, 0, 0, 1800, 0}}},
     };
     for (const auto& t : timelines) {
         SCOPED_TRACE(t.name);

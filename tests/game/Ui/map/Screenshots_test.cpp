@@ -1,5 +1,7 @@
 // The map with its panels and the side bar open on each scene, drawn on the started
 // application; with TOZZLE_SCREENSHOT_DIR set the pictures are kept there.
+#include <cstdlib>
+
 #include "MapSceneKit.h"
 
 #include "game/Ui/map/TopPanelControl.h"
@@ -71,8 +73,14 @@ TEST_F(MapScreenshots, TheMapPanelsInPortrait) {
     auto& panel = *flow().mainPanel()->topPanel();
     auto b = panel.bg()->getBounds(nullptr);
     EXPECT_NEAR(b.x + b.width / 2, AppConfig::stageWidth() / 2, 1);
-    auto lives = centreOf(*panel.livesDigit());  // the bright digit on the heart
-    EXPECT_GT(brightness(lives.x, lives.y), brightness(AppConfig::stageWidth() / 2, AppConfig::stageHeight() / 2) + 100);
+    // The digit on the heart is drawn: the point changes when the panel is hidden (the map
+    // page lies under it now, so the stage's centre is no dark reference any more).
+    auto lives = centreOf(*panel.livesDigit());
+    const int shown = brightness(lives.x, lives.y);
+    panel.setVisible(false);
+    const int hidden = brightness(lives.x, lives.y);
+    panel.setVisible(true);
+    EXPECT_GT(std::abs(shown - hidden), 100);
     saveScreenshot("map_panels_portrait.png");
 }
 
