@@ -86,7 +86,8 @@ TEST_F(ShopsTest, ABarPackBoughtInTheBarShopRaisesTheBalanceLineAndClosesTheShop
     tapOn(*shop->rows()[0]->btnBuy());
     EXPECT_EQ(platform::IOSStore::shared()->argsOf("purchase").size(), 2u);
     ASSERT_TRUE(runUntil([&] { return profile->ingameCrystals() >= 30; }));
-    EXPECT_EQ(shop->balance()->text(), "30");
+    // The line follows the balance (40 when both answers came in the same frame).
+    EXPECT_EQ(shop->balance()->text(), std::to_string(static_cast<int>(profile->ingameCrystals())));
     ASSERT_TRUE(runUntil([&] { return PopupsManager::openPopupCount() == 0; }));
     ASSERT_TRUE(runUntil([&] { return profile->ingameCrystals() == 40; }));  // the second purchase
     EXPECT_EQ(profile->paidUser(), 1);
