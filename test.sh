@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then fuzzes every parser for a few seconds.
+# then fuzzes every parser for a few seconds. The libraries are shared in this build: linked
+# statically, each test program carried its own instrumented copy of the game (8 GB in all).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOZZLE_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOZZLE_SANITIZE=ON -DBUILD_SHARED_LIBS=ON >/dev/null
 cmake --build build/asan
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
