@@ -1,7 +1,8 @@
 // The level road on the started application against the loopback game server, with the
 // real level files: a first guest start into level 1 played by touches to a win, the result
 // queued, posted and sent to the analytics, the map rebuilt with the level's stars, the walk
-// to level 2, a quit, and the win of a location's last level.
+// to level 2, a loss there by running out of moves, the interstitial and social post after
+// a win, and the win of a location's last level.
 #include "FlowTestKit.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "game/GamePlay/Elements/GridElement.h"
 #include "game/GamePlay/Elements/ItemSample.h"
 #include "game/GamePlay/Grid.h"
+#include "game/GamePlay/levelResult.h"
+#include "game/Ui/gameplay/gameNotification/notificationLoseGame.h"
 #include "game/Map/MapPage.h"
 #include "game/Map/ObeliskControl.h"
 #include "game/Services/DataService.h"
@@ -26,6 +29,7 @@
 #include "game/profiles/LevelProgress.h"
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
+#include "platform/native/ChartboostExtension.h"
 
 namespace tozzle::test {
 namespace {
@@ -59,8 +63,9 @@ protected:
         return grid && !grid->END_GAME && grid->ifStageStable() && !grid->startSelect;
     }
     // The chain to draw: the tutorial's path while one shows, else the longest chain of one
-    // colour the board offers (among the tutorial's cells when it unlocks an area).
-    std::vector<GridElement*> nextChain() {
+    // colour the board offers (among the tutorial's cells when it unlocks an area), or with
+    // `shortest` the first of three cells, which scores too little to win a points level.
+    std::vector<GridElement*> nextChain(bool shortest = false) {
         auto grid = flow().gamePlay();
         auto tutorial = std::dynamic_pointer_cast<TurorialControl>(grid->uiTutotial);
         std::vector<GridElement*> allowed;
@@ -78,7 +83,7 @@ protected:
         std::vector<GridElement*> best, path;
         int budget = 20000;  // search steps; long enough chains are found well within it
         std::function<void(GridElement*)> walk = [&](GridElement* cell) {
-            if (--budget < 0) return;
+            if (--budget < 0 || (shortest && best.size() >= 3)) return;
             path.push_back(cell);
             if (path.size() > best.size()) best = path;
             for (GridElement* next : cell->neighbors)
@@ -105,11 +110,16 @@ protected:
         frame();
     }
     // Chains drawn until the level ends; the board stops taking them once it is decided.
-    void playToTheEnd() {
+    // Lost, the board shows its lose notice, which the player closes.
+    void playToTheEnd(bool shortest = false) {
         ASSERT_TRUE(runUntil([&] {
-            if (!flow().gamePlay()) return true;
-            if (boardReady()) {
-                auto chain = nextChain();
+            auto grid = flow().gamePlay();
+            if (!grid) return true;
+            auto notice = std::dynamic_pointer_cast<notificationLoseGame>(grid->loseNotice);
+            if (notice && notice->closeButton && notice->touchable() && starter->engine().stage().touchable()) {
+                tapOn(*notice->closeButton);
+            } else if (boardReady()) {
+                auto chain = nextChain(shortest);
                 if (chain.size() >= 3) drag(chain);
             }
             starter->engine().advanceTime(0.1);
@@ -144,6 +154,22 @@ protected:
             if (args[0] == name) out.push_back(args);
         return out;
     }
+    // The running board ends as its end sequence would, with a result of this level,
+    // status and stars, and the map comes up.
+    void endLevelAs(int level, const std::string& status, int keys) {
+        levelResult result;
+        result.levelId = level;
+        result.status = status;
+        result.keys = keys;
+        result.score = 12000;
+        result.runedFrom = "map";
+        flow().gamePlay()->dispatchEventWith(Grid::EXIT_GRID, false, result);
+        mapUp();
+    }
+    static std::size_t interstitials() {
+        return platform::ChartboostExtension::instance()->argsOf("showInterstitial").size();
+    }
+
     // The batch entries the server received.
     std::size_t postedEntries() const {
         std::size_t n = 0;
@@ -227,13 +253,24 @@ TEST_F(LevelRoadTest, AFirstGuestPlaysLevelOneToAWinAndTheMapComesBackWithItsSta
     EXPECT_EQ(events("LevelStart").back()[2], "PreviousLevel");
     EXPECT_EQ(events("LevelStart").back()[3], "2");
 
-    // Quit (the side bar's confirmation): a life is spent, "-1" goes out, the map comes back
-    // with the lose popup, whose Try again starts the level again.
-    flow().exitGamePlay();
+    // Played by the shortest chains, the level runs out of moves: the lose notice, closed,
+    // spends a life, "-2" and the loss go out, and the map comes back with the lose popup,
+    // whose Try again starts the level again.
+    playToTheEnd(true);
     mapUp();
-    EXPECT_EQ(events("LevelEnd").back()[3], "-1");
-    EXPECT_EQ(nlohmann::json::parse(events("LevelEnd").back()[6].get<std::string>())["start_source"], "PreviousLevel");
+    EXPECT_EQ(events("LevelEnd").back()[3], "-2");
+    const auto lost = nlohmann::json::parse(events("LevelEnd").back()[6].get<std::string>());
+    EXPECT_EQ(lost["start_source"], "PreviousLevel");
+    EXPECT_EQ(lost["moves_left"], 0);
+    EXPECT_LT(std::stoi(events("LevelEnd").back()[1].get<std::string>()), 11400);  // short of level 2's first star
     EXPECT_EQ(profile()->lives(), 4);
+    EXPECT_EQ(profile()->progress()->getLevelProgress(2)->keys, 0);
+    platform::Clock::instance().advance(1000);
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& post : env.server.requests("POST", "batch"))
+            if (post.data && post.data->dump().find("/levels/2/loss/") != std::string::npos) return true;
+        return false;
+    }));
     auto lose = popupOnTop<PopLoseLevel>();
     ASSERT_TRUE(lose);
     tapOn(*lose->tryButton());
@@ -283,6 +320,77 @@ TEST_F(LevelRoadTest, ALevelTheFileLacksLeavesTheMapAsItIsAndNoLifeIsHeldWithout
     flow().createGamePlay(1);
     EXPECT_FALSE(loadingScreenUp());
     EXPECT_EQ(events("LevelStart").size(), startsBefore);
+}
+
+TEST_F(LevelRoadTest, AWinThatOpensALevelPastTwentyBringsAnInterstitialToAPlayerWhoNeverBought) {
+    guestIntoLevelOne();
+    auto progress = profile()->progress();
+    progress->applyUnlock(2);
+    for (int level = 1; level <= 18; ++level) progress->updateProgress(level, 30000, 3);
+    ASSERT_EQ(progress->getLastOpenLevel(), 19);
+    struct Case {
+        int level;
+        const char* status;
+        double paidUser;
+        int lastOpenAfter;
+        bool interstitial;
+    };
+    const Case cases[] = {
+        {19, "win", 0, 20, false},       // the last open level is 20: not above it
+        {20, "no_moves", 0, 20, false},  // a loss opens nothing and shows nothing
+        {20, "win", 0, 21, true},
+        {21, "win", 1, 22, false},       // a player who bought from the store
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.status);
+        if (!flow().gamePlay()) {
+            flow().createGamePlay(c.level);
+            ASSERT_TRUE(runUntil([&] { return flow().gamePlay() != nullptr; }));
+        }
+        profile()->setPaidUser(c.paidUser);
+        const auto before = interstitials();
+        endLevelAs(c.level, c.status, std::string(c.status) == "win" ? 2 : 0);
+        EXPECT_EQ(progress->getLastOpenLevel(), c.lastOpenAfter);
+        EXPECT_EQ(interstitials() - before, c.interstitial ? 1u : 0u);
+        popupOnTop<PopBaseClass>();
+        PopupsManager::killTopPopup();
+    }
+}
+
+TEST_F(LevelRoadTest, AWinPostsTheLevelsStarsAndScoreToTheSocialNetworkForASocialPlayerOnly) {
+    auto posts = [] {
+        std::vector<std::string> out;
+        for (const auto& args : platform::SocialNetwork::instance().argsOf("graphRequest"))
+            if (args.value("method", "") == "POST") out.push_back(args.value("path", ""));
+        return out;
+    };
+    guestIntoLevelOne();
+    endLevelAs(1, "win", 2);
+    EXPECT_TRUE(posts().empty());  // a guest has no one to tell
+
+    popupOnTop<PopWinLevel>();
+    PopupsManager::killTopPopup();
+    EXPECT_FALSE(platform::Runtime::instance().backKeyPressed());
+    ASSERT_TRUE(runUntil([&] { return splashUp() && !loadingScreenUp(); }));
+    // The network's player has won level 1 on the server, so the social chain ends on the map.
+    const std::string social = "100000000000001";
+    env.state.addPlayer(social);
+    env.state.editPlayer(social, [](testsupport::GameServerState::Player& p) { p.scores[1] = {12000, 2}; });
+    env.server.reply("POST", "merge-user", testsupport::GameReply::properties(nlohmann::json::object()));
+    env.server.reply("PUT", "friends", testsupport::GameReply::properties(nlohmann::json::array()));
+    tapOn(*flow().splashMenu()->connectButton());
+    ASSERT_TRUE(runUntil([&] { return flow().splashMenu()->isConnected(); }));
+    tapOn(*flow().splashMenu()->playButton());
+    ASSERT_TRUE(runUntil([&] { return AppConfig::currentPlace() == 1 && !loadingScreenUp(); }));
+    ASSERT_EQ(profile()->uuid(), social);
+    flow().createGamePlay(2);
+    ASSERT_TRUE(runUntil([&] { return flow().gamePlay() != nullptr; }));
+    endLevelAs(2, "win", 3);
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind(profile()->uuid() + "/", 0), 0u) << sent[0];
+    EXPECT_NE(sent[0].find(":complete?level="), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("/og/level/2:3:12000:0/"), std::string::npos) << sent[0];
 }
 
 TEST_F(LevelRoadTest, AfterALocationsLastLevelIsWonTheFollowUpTurnsToItsUnlock) {
