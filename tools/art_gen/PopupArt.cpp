@@ -433,8 +433,21 @@ void drawPopups(AtlasBook& book, Look& look) {
         silhouette(c, 30, 36, 30, withAlpha(kWhite, 0.6f));
         silhouette(c, 44, 40, 34, kWhite);
     }
-    look.button(p0.add("pop/btn_3", 260, 90), 4, 4, 252, 82, kBlue);
-    look.button(p0.add("pop/btn_4", 260, 90), 4, 4, 252, 82, kPurple);
+    // The empty inbox and the leaderboard lay their connect and invite texts beside or
+    // over these, three button widths wide: the buttons themselves are square icons.
+    {
+        Canvas& c = p0.add("pop/btn_3", 96, 90);  // connect: two friends
+        look.button(c, 4, 4, 88, 82, kBlue);
+        silhouette(c, 38, 38, 30, withAlpha(kWhite, 0.6f));
+        silhouette(c, 54, 42, 34, kWhite);
+    }
+    {
+        Canvas& c = p0.add("pop/btn_4", 96, 90);  // invite: a friend and a plus
+        look.button(c, 4, 4, 88, 82, kPurple);
+        silhouette(c, 40, 40, 34, kWhite);
+        c.fill(Path().roundRect(60, 26, 24, 8, 3), kWhite);
+        c.fill(Path().roundRect(68, 18, 8, 24, 3), kWhite);
+    }
     {
         Canvas& c = p0.add("pop/btn_buy", 150, 70);
         look.button(c, 4, 4, 142, 62, kGreen);

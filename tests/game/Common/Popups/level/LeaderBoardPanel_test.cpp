@@ -71,6 +71,17 @@ TEST_F(LeaderBoardTest, AGuestWhoScoredSeesTheOwnRowAndTheConnectControl) {
         ASSERT_TRUE(panel.connectButton());
         EXPECT_EQ(panel.connectButton()->parent(), &panel);  // fixed, outside the scrolled rows
         EXPECT_EQ(panel.connectText()->text(), "Connect to play with friends");
+        // The control stands inside the strip, clear of the own row at its left end.
+        const auto left = panel.localToGlobal({0, 0}).x, right = panel.localToGlobal({panel.viewWidth(), 0}).x;
+        for (const platform::DisplayObject* part : {static_cast<const platform::DisplayObject*>(panel.connectButton().get()),
+                                                    static_cast<const platform::DisplayObject*>(panel.connectText().get())}) {
+            const auto b = part->getBounds(nullptr);
+            EXPECT_GE(b.x, left) << level;
+            EXPECT_LE(b.right(), right) << level;
+            if (panel.myItem()) {
+                EXPECT_GE(b.x, panel.myItem()->getBounds(nullptr).right()) << level;
+            }
+        }
         PopupsManager::killPopup();
     }
 }
