@@ -1,11 +1,15 @@
 #include "platform/audio/Sound.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
 #include "TestWav.h"
+#include "platform/audio/SoundSystem.h"
 
 using platform::Sound;
+using platform::SoundSystem;
 
 namespace {
 
@@ -40,6 +44,17 @@ TEST_F(SoundTest, UndecodableOrMissingDataGivesNoSoundAndAReason) {
     error.clear();
     EXPECT_EQ(Sound::fromFile(std::string(TOZZLE_FIXTURES_DIR) + "/audio/no_such_file.mp3", &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SoundTest, DataThatOnlyLooksLikeASoundLoadsAndStaysSilent) {
+    // Decoded at its first play: a WAV header over garbage is found out only then.
+    auto bytes = testwav::tone(100);
+    std::fill(bytes.begin() + 12, bytes.end(), std::uint8_t(0x5a));
+    auto sound = Sound::fromBytes(bytes);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->silent());
+    EXPECT_EQ(sound->length(), 0);
+    EXPECT_EQ(SoundSystem::getInstance().play(sound), nullptr);
 }
 
 }  // namespace
