@@ -161,7 +161,7 @@ TEST_F(LevelFile, WorkerProcessesReportWhatOneProcessReports) {
     std::string serialError, workersError;
     o.jobs = 1;
     const auto serial = LevelChecker::checkFile(path, o, serialError);
-    o.jobs = 2;  // one worker takes levels 1 and 3, the other level 2
+    o.jobs = 2;  // the two workers share the three levels as each comes free
     const auto workers = LevelChecker::checkFile(path, o, workersError);
     ASSERT_EQ(serial.size(), 3u);
     EXPECT_EQ(LevelChecker::table(workers), LevelChecker::table(serial));

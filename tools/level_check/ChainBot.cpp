@@ -75,15 +75,24 @@ double ChainBot::value(const std::vector<int>& chain) {
     if (n >= 10) v += 4;
     if (n >= 14) v += 6;
     bool can = false, tree = false;
-    std::set<int> obstacles;
+    // The distinct walls and boxes beside the chain, marked on a board-sized scratch list
+    // (this runs for every chain the search tries).
+    obstacleMarks_.resize(cells_.size());
+    std::size_t obstacles = 0;
     for (int id : chain) {
         const CellWorth& w = cells_[id];
         v += w.worth;
         can = can || w.can;
         tree = tree || w.tree;
-        for (int o : w.obstacles) obstacles.insert(o);
+        for (int o : w.obstacles)
+            if (!obstacleMarks_[o]) {
+                obstacleMarks_[o] = 1;
+                ++obstacles;
+            }
     }
-    v += 4.0 * obstacles.size();
+    for (int id : chain)
+        for (int o : cells_[id].obstacles) obstacleMarks_[o] = 0;
+    v += 4.0 * obstacles;
     if (can && tree) v += 15;
     return v + std::uniform_real_distribution<double>(0, 2)(random_);
 }
@@ -122,7 +131,8 @@ std::vector<int> ChainBot::pick(const tozzle::Grid& grid, int minimum) {
     std::vector<int> chain, best;
     double bestValue = -1;
     int budget = 0;
-    std::function<void(int, bool)> walk = [&](int colour, bool bomb) {
+    // A lambda that takes itself, so the search's many calls are direct ones.
+    auto walk = [&](auto& self, int colour, bool bomb) -> void {
         if (static_cast<int>(chain.size()) >= minimum) {
             const double v = value(chain);
             if (v > bestValue) {
@@ -137,7 +147,7 @@ std::vector<int> ChainBot::pick(const tozzle::Grid& grid, int minimum) {
             const bool isBomb = w.type == ItemsCons::COLOR_BOMB;
             if (isBomb ? bomb : (colour != 0 && w.type != colour)) continue;
             chain.push_back(n->_id);
-            walk(isBomb ? colour : w.type, bomb || isBomb);
+            self(self, isBomb ? colour : w.type, bomb || isBomb);
             chain.pop_back();
             if (budget < 0) return;
         }
@@ -147,7 +157,7 @@ std::vector<int> ChainBot::pick(const tozzle::Grid& grid, int minimum) {
         budget = perStart;
         const int type = cells_[start].type;
         chain = {start};
-        walk(type == ItemsCons::COLOR_BOMB ? 0 : type, type == ItemsCons::COLOR_BOMB);
+        walk(walk, type == ItemsCons::COLOR_BOMB ? 0 : type, type == ItemsCons::COLOR_BOMB);
     }
     return best;
 }

@@ -42,6 +42,7 @@ private:
     };
     double value(const std::vector<int>& chain);
     std::vector<CellWorth> cells_;
+    std::vector<char> obstacleMarks_;  // by cell id, all clear between calls of value()
     std::mt19937_64 random_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -160,19 +161,78 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+constexpr std::size_t kMaxPipedLevels = 16000;  // four bytes each in a pipe of 64 KiB
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
-    std::string output;
-    std::vector<std::size_t> levels;  // indexes into the file's levels
+    std::string output;  // its report lines, as they come
 };
 
-// Checks the levels in `jobs` worker processes; each takes every jobs-th level, so the
-// longer levels late in a file are spread over all of them. The levels of a worker that
-// dies are marked with how it died.
+// One level index from the shared task pipe; false once it is empty. Every index is written
+// before the workers start, four bytes at a time, so each read takes a whole one.
+bool nextTask(int fd, std::uint32_t& index) {
+    for (;;) {
+        const ssize_t n = ::read(fd, &index, sizeof index);
+        if (n < 0 && errno == EINTR) continue;
+        return n == static_cast<ssize_t>(sizeof index);
+    }
+}
+
+// A worker process: a board runner of its own, then levels from the task pipe until it is
+// empty, each report sent as one line once it is done.
+[[noreturn]] void runWorker(const std::vector<pugi::xml_node>& levels, const CheckOptions& options, int tasks, int out) {
+    auto send = [out](const nlohmann::json& line) {
+        if (!writeAll(out, line.dump() + "\n")) ::_exit(1);
+    };
+    std::unique_ptr<BoardRunner> runner;
+    try {
+        runner = std::make_unique<BoardRunner>(options.bundleDir, options.frameSeconds);
+    } catch (const std::exception& e) {
+        send({{"error", e.what()}});
+        ::_exit(0);
+    }
+    std::uint32_t i = 0;
+    while (nextTask(tasks, i)) {
+        if (i >= levels.size()) continue;
+        try {
+            send({{"level", i}, {"report", toJson(LevelChecker::checkLevel(levels[i], options, *runner))}});
+        } catch (const std::exception& e) {
+            send({{"level", i}, {"error", e.what()}});
+        }
+    }
+    runner.reset();
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+// Checks the levels in `jobs` worker processes. The levels wait in one pipe, those whose
+// games take longest first (moves times rows), and a worker takes the next one whenever it
+// is free, so no core idles while another plays out a long level. As a worker sends each
+// report when it is done, one that dies loses only the level it was playing; the levels
+// left without a report are marked with why.
 std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& levels, const CheckOptions& options, int jobs) {
-    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
-    for (std::size_t i = 0; i < levels.size(); ++i) workers[i % workers.size()].levels.push_back(i);
+    std::vector<std::uint32_t> order(levels.size());
+    std::vector<long> cost(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+        GridData d;
+        d.init(levels[i]);
+        cost[i] = static_cast<long>(std::max(0, d.totalMoves())) * std::max(1, d.rowCount());
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return cost[a] > cost[b]; });
+
+    std::vector<std::string> failures;  // why levels went without a report
+    std::vector<std::optional<LevelReport>> reports(levels.size());
+    std::vector<std::string> levelErrors(levels.size());
+    int tasks[2];
+    if (::pipe(tasks) != 0 ||
+        !writeAll(tasks[1], std::string(reinterpret_cast<const char*>(order.data()), order.size() * sizeof(std::uint32_t)))) {
+        failures.push_back("the levels could not be handed to worker processes");
+    }
+    ::close(tasks[1]);  // the workers see the pipe's end once it is empty
+
+    std::vector<Worker> workers(failures.empty() ? static_cast<std::size_t>(jobs) : 0);
     std::fflush(nullptr);  // nothing buffered is written twice
     for (auto& w : workers) {
         int fds[2];
@@ -180,16 +240,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         w.pid = ::fork();
         if (w.pid == 0) {
             ::close(fds[0]);
-            nlohmann::json out = nlohmann::json::array();
-            try {
-                BoardRunner runner(options.bundleDir, options.frameSeconds);
-                for (std::size_t i : w.levels) out.push_back(toJson(LevelChecker::checkLevel(levels[i], options, runner)));
-            } catch (const std::exception& e) {
-                out = {{"error", e.what()}};
-            }
-            const bool sent = writeAll(fds[1], out.dump());
-            std::fflush(nullptr);
-            ::_exit(sent ? 0 : 1);
+            runWorker(levels, options, tasks[0], fds[1]);
         }
         ::close(fds[1]);
         if (w.pid < 0) {
@@ -198,6 +249,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         }
         w.fd = fds[0];
     }
+    ::close(tasks[0]);
     // Every pipe is read as it fills, so no worker waits on a full pipe.
     for (;;) {
         std::vector<pollfd> open;
@@ -221,33 +273,43 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
             }
         }
     }
-    std::vector<LevelReport> out(levels.size());
-    const TutorialSteps steps = TutorialSteps::fromBundle(options.bundleDir);
     for (auto& w : workers) {
         if (w.fd >= 0) ::close(w.fd);
-        std::string death;
         int status = 0;
-        if (w.pid < 0) death = "no worker process could be started";
-        else if (::waitpid(w.pid, &status, 0) != w.pid) death = "its worker process was lost";
-        else if (WIFSIGNALED(status)) death = std::string("its worker process died of ") + strsignal(WTERMSIG(status));
-        else if (WEXITSTATUS(status) != 0) death = "its worker process failed with status " + std::to_string(WEXITSTATUS(status));
-        const nlohmann::json reports = death.empty() ? nlohmann::json::parse(w.output, nullptr, false) : nlohmann::json();
-        if (death.empty() && reports.is_object() && reports.contains("error") && reports["error"].is_string())
-            death = reports["error"].get<std::string>();
-        if (death.empty() && (!reports.is_array() || reports.size() != w.levels.size())) death = "its worker process sent no reports";
-        for (std::size_t k = 0; k < w.levels.size(); ++k) {
-            LevelReport& r = out[w.levels[k]];
-            if (death.empty()) {
-                try {
-                    r = fromJson(reports[k]);
-                    continue;
-                } catch (const nlohmann::json::exception& e) {
-                    death = std::string("its worker process sent an unreadable report: ") + e.what();
-                }
+        if (w.pid < 0) failures.push_back("no worker process could be started");
+        else if (::waitpid(w.pid, &status, 0) != w.pid) failures.push_back("its worker process was lost");
+        else if (WIFSIGNALED(status)) failures.push_back(std::string("its worker process died of ") + strsignal(WTERMSIG(status)));
+        else if (WEXITSTATUS(status) != 0) failures.push_back("its worker process failed with status " + std::to_string(WEXITSTATUS(status)));
+        std::istringstream lines(w.output);
+        for (std::string text; std::getline(lines, text);) {
+            const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+            if (!line.is_object()) continue;  // the unfinished last line of a worker that died
+            if (!line.contains("level")) {
+                if (line.contains("error") && line["error"].is_string()) failures.push_back(line["error"].get<std::string>());
+                continue;
             }
-            r = LevelChecker::inspect(levels[w.levels[k]], steps);
-            r.problems.push_back("checker: " + death);
+            const auto i = line.value("level", std::size_t(levels.size()));
+            if (i >= levels.size()) continue;
+            try {
+                if (line.contains("report")) reports[i] = fromJson(line["report"]);
+                else levelErrors[i] = line.value("error", std::string("no report"));
+            } catch (const nlohmann::json::exception& e) {
+                levelErrors[i] = std::string("its worker process sent an unreadable report: ") + e.what();
+            }
         }
+    }
+    std::vector<LevelReport> out(levels.size());
+    const TutorialSteps steps = TutorialSteps::fromBundle(options.bundleDir);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (reports[i]) {
+            out[i] = std::move(*reports[i]);
+            continue;
+        }
+        out[i] = LevelChecker::inspect(levels[i], steps);
+        const std::string why = !levelErrors[i].empty() ? levelErrors[i]
+                                : !failures.empty()     ? failures.front()
+                                                        : "its worker process sent no report";
+        out[i].problems.push_back("checker: " + why);
     }
     return out;
 }
@@ -491,7 +553,8 @@ std::vector<FileReport> LevelChecker::checkFiles(const std::vector<std::string>&
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(levels.size())));
     std::vector<LevelReport> out;
-    if (jobs > 1 && singleThreaded()) {
+    // Every level index must fit in the task pipe before the workers start.
+    if (jobs > 1 && levels.size() <= kMaxPipedLevels && singleThreaded()) {
         out = checkInWorkers(levels, options, jobs);
     } else {
         BoardRunner runner(options.bundleDir, options.frameSeconds);

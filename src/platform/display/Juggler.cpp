@@ -17,16 +17,27 @@ bool Juggler::finished(const Entry& entry) {
     return (entry.tween && entry.tween->finished_) || (entry.call && entry.call->complete_);
 }
 
+Juggler* Juggler::clockOf(const Entry& entry) {
+    return entry.tween ? entry.tween->juggler_ : entry.call ? entry.call->juggler_ : nullptr;
+}
+
+std::ptrdiff_t Juggler::indexOf(const std::shared_ptr<IAnimatable>& object) const {
+    // From the end: what is taken off is most often what went on last.
+    for (std::size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i].object == object) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
 void Juggler::add(std::shared_ptr<IAnimatable> object) {
     if (!object || object.get() == this) return;
-    for (const Entry& e : entries_)
-        if (e.object == object) return;
-
     Entry entry{std::move(object)};
     entry.tween = dynamic_cast<Tween*>(entry.object.get());
     entry.call = dynamic_cast<DelayedCall*>(entry.object.get());
+    // A tween or a delayed call knows its clock, so only other objects need looking for:
+    // the boards add hundreds of these, and a search per add made each frame quadratic.
+    Juggler* previous = clockOf(entry);
+    if (previous == this || (!entry.tween && !entry.call && indexOf(entry.object) >= 0)) return;
     // One juggler at a time: leave the previous one first.
-    Juggler* previous = entry.tween ? entry.tween->juggler_ : entry.call ? entry.call->juggler_ : nullptr;
     if (previous && previous != this) previous->remove(entry.object);
     if (entry.tween) entry.tween->juggler_ = this;
     if (entry.call) entry.call->juggler_ = this;
@@ -41,19 +52,14 @@ void Juggler::removeAt(std::size_t index) {
 
 void Juggler::remove(const std::shared_ptr<IAnimatable>& object) {
     if (!object) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].object == object) {
-            removeAt(i);
-            return;
-        }
-    }
+    const std::ptrdiff_t i = indexOf(object);
+    if (i >= 0) removeAt(static_cast<std::size_t>(i));
 }
 
 bool Juggler::contains(const std::shared_ptr<IAnimatable>& object) const {
     if (!object) return false;
-    for (const Entry& e : entries_)
-        if (e.object == object) return !finished(e);
-    return false;
+    const std::ptrdiff_t i = indexOf(object);
+    return i >= 0 && !finished(entries_[static_cast<std::size_t>(i)]);
 }
 
 void Juggler::removeTweens(const std::weak_ptr<const void>& target) {

@@ -68,6 +68,8 @@ private:
         DelayedCall* call = nullptr;   // the object, when it is a delayed call
     };
 
+    static Juggler* clockOf(const Entry& entry);  // the clock a tween or delayed call is on
+    std::ptrdiff_t indexOf(const std::shared_ptr<IAnimatable>& object) const;  // -1 when absent
     void removeAt(std::size_t index);
     void detach(Entry& entry);
     void retire(std::size_t index, const Entry& entry, std::uint64_t purgesBefore);
