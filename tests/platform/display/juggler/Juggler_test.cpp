@@ -218,6 +218,35 @@ TEST(Juggler, TargetDisposedByAnEarlierCallOfTheSameClockIsNotTouched) {
     EXPECT_FALSE(juggler.contains(tween));
 }
 
+TEST(Juggler, TweensAndDelayedCallsAddedTwiceHoldOneSlotAndCanComeBackOnceRemoved) {
+    Juggler juggler;
+    auto box = std::make_shared<DisplayObject>();
+    auto tween = juggler.tween(box, 1.0);
+    tween->animate(Property::X, 100);
+    int calls = 0;
+    auto call = std::make_shared<platform::DelayedCall>([&] { ++calls; }, 0.25, 0);
+    for (int i = 0; i < 2; ++i) {
+        juggler.add(tween);
+        juggler.add(call);
+    }
+    juggler.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x(), 25);  // one step, not two
+    EXPECT_EQ(calls, 1);
+
+    juggler.remove(tween);
+    juggler.remove(call);
+    EXPECT_FALSE(juggler.contains(tween));
+    juggler.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x(), 25);
+    EXPECT_EQ(calls, 1);
+    juggler.add(tween);
+    juggler.add(call);
+    EXPECT_TRUE(juggler.contains(tween));
+    juggler.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x(), 50);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(Juggler, TweenAddedToAnotherJugglerLeavesTheFirst) {
     Juggler first, second;
     auto box = std::make_shared<DisplayObject>();
