@@ -225,12 +225,12 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
     std::vector<std::string> failures;  // why levels went without a report
     std::vector<std::optional<LevelReport>> reports(levels.size());
     std::vector<std::string> levelErrors(levels.size());
-    int tasks[2];
+    int tasks[2] = {-1, -1};
     if (::pipe(tasks) != 0 ||
         !writeAll(tasks[1], std::string(reinterpret_cast<const char*>(order.data()), order.size() * sizeof(std::uint32_t)))) {
         failures.push_back("the levels could not be handed to worker processes");
     }
-    ::close(tasks[1]);  // the workers see the pipe's end once it is empty
+    if (tasks[1] >= 0) ::close(tasks[1]);  // the workers see the pipe's end once it is empty
 
     std::vector<Worker> workers(failures.empty() ? static_cast<std::size_t>(jobs) : 0);
     std::fflush(nullptr);  // nothing buffered is written twice
@@ -249,7 +249,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         }
         w.fd = fds[0];
     }
-    ::close(tasks[0]);
+    if (tasks[0] >= 0) ::close(tasks[0]);
     // Every pipe is read as it fills, so no worker waits on a full pipe.
     for (;;) {
         std::vector<pollfd> open;
