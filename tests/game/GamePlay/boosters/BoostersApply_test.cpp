@@ -77,18 +77,8 @@ TEST_F(BoostersApply, EachBoosterOnASeededBoard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayerServices();
-        login(15, 2);
-        auto rows = boosterstest::plainBoard();
-        rows[4] = c.row4;
-        play(rows);
-        if (c.target >= 0) {
-            dragToCell(c.slot, c.target);
-        } else {
-            touch(platform::TouchPhase::Began, buttonOnStage(c.slot));
-            touch(platform::TouchPhase::Ended, buttonOnStage(c.slot));
-        }
-        ASSERT_NE(dialog(), nullptr);
+        askToUse(c.slot, c.target, c.row4);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(bar().productIcon, nullptr);
         EXPECT_EQ(owned(c.slot), 2);  // nothing is used before "yes"
         const auto before = snapshot();
@@ -169,18 +159,8 @@ TEST_F(BoostersApply, AConfirmationFindsTheBoardChangedAndUsesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayerServices();
-        login(15, 2);
-        auto rows = boosterstest::plainBoard();
-        rows[4] = c.row4;
-        play(rows);
-        if (c.target >= 0) {
-            dragToCell(c.slot, c.target);
-        } else {
-            touch(platform::TouchPhase::Began, buttonOnStage(c.slot));
-            touch(platform::TouchPhase::Ended, buttonOnStage(c.slot));
-        }
-        ASSERT_NE(dialog(), nullptr);
+        askToUse(c.slot, c.target, c.row4);
+        if (HasFatalFailure()) return;
         const int points = grid->gridData->points(), moves = grid->gridData->moves();
         c.meanwhile();
         answer(true);

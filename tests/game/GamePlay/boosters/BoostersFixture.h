@@ -135,6 +135,24 @@ protected:
     }
     void dragToCell(int slot, int index, bool release = true) { dragTo(slot, cellOnStage(index), release); }
 
+    // A fresh player owning two of each booster, a plain board whose row 4 is `row4`, and the
+    // slot's booster dragged onto the cell `target` (tapped when the target is negative):
+    // its confirmation is up.
+    void askToUse(int slot, int target, const std::string& row4) {
+        resetPlayerServices();
+        login(15, 2);
+        auto rows = plainBoard();
+        rows[4] = row4;
+        play(rows);
+        if (target >= 0) {
+            dragToCell(slot, target);
+        } else {
+            touch(platform::TouchPhase::Began, buttonOnStage(slot));
+            touch(platform::TouchPhase::Ended, buttonOnStage(slot));
+        }
+        ASSERT_NE(dialog(), nullptr);
+    }
+
     // The confirmation on screen, or none; its answer is a tap on one of its buttons.
     static std::shared_ptr<tozzle::ConfirmNotification> dialog() { return tozzle::ConfirmNotification::instance(); }
     void answer(bool yes) {
