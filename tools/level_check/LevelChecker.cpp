@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,8 +162,6 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-constexpr std::size_t kMaxPipedLevels = 16000;  // four bytes each in a pipe of 64 KiB
-
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -195,6 +194,7 @@ bool nextTask(int fd, std::uint32_t& index) {
     std::uint32_t i = 0;
     while (nextTask(tasks, i)) {
         if (i >= levels.size()) continue;
+        send({{"start", i}});  // should this worker die, the level it died on is known
         try {
             send({{"level", i}, {"report", toJson(LevelChecker::checkLevel(levels[i], options, *runner))}});
         } catch (const std::exception& e) {
@@ -206,12 +206,27 @@ bool nextTask(int fd, std::uint32_t& index) {
     ::_exit(0);
 }
 
+// The level indexes, in the order given, in a pipe for the workers to read; -1 when the
+// pipe cannot take them all at once (it is filled before any worker reads, so a write that
+// would wait is refused instead).
+int handOver(const std::vector<std::uint32_t>& order) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const bool written = ::fcntl(fds[1], F_SETFL, O_NONBLOCK) == 0 &&
+                         writeAll(fds[1], std::string(reinterpret_cast<const char*>(order.data()), order.size() * sizeof(std::uint32_t)));
+    ::close(fds[1]);  // the workers see the pipe's end once it is empty
+    if (written) return fds[0];
+    ::close(fds[0]);
+    return -1;
+}
+
 // Checks the levels in `jobs` worker processes. The levels wait in one pipe, those whose
 // games take longest first (moves times rows), and a worker takes the next one whenever it
 // is free, so no core idles while another plays out a long level. As a worker sends each
-// report when it is done, one that dies loses only the level it was playing; the levels
-// left without a report are marked with why.
-std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& levels, const CheckOptions& options, int jobs) {
+// report when it is done, one that dies loses only the level it was playing, which is
+// marked with how it died. Nothing when the levels cannot be handed over.
+std::optional<std::vector<LevelReport>> checkInWorkers(const std::vector<pugi::xml_node>& levels, const CheckOptions& options,
+                                                       int jobs) {
     std::vector<std::uint32_t> order(levels.size());
     std::vector<long> cost(levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -221,18 +236,13 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         cost[i] = static_cast<long>(std::max(0, d.totalMoves())) * std::max(1, d.rowCount());
     }
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return cost[a] > cost[b]; });
+    const int tasks = handOver(order);
+    if (tasks < 0) return std::nullopt;
 
     std::vector<std::string> failures;  // why levels went without a report
     std::vector<std::optional<LevelReport>> reports(levels.size());
     std::vector<std::string> levelErrors(levels.size());
-    int tasks[2] = {-1, -1};
-    if (::pipe(tasks) != 0 ||
-        !writeAll(tasks[1], std::string(reinterpret_cast<const char*>(order.data()), order.size() * sizeof(std::uint32_t)))) {
-        failures.push_back("the levels could not be handed to worker processes");
-    }
-    if (tasks[1] >= 0) ::close(tasks[1]);  // the workers see the pipe's end once it is empty
-
-    std::vector<Worker> workers(failures.empty() ? static_cast<std::size_t>(jobs) : 0);
+    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
     std::fflush(nullptr);  // nothing buffered is written twice
     for (auto& w : workers) {
         int fds[2];
@@ -240,7 +250,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         w.pid = ::fork();
         if (w.pid == 0) {
             ::close(fds[0]);
-            runWorker(levels, options, tasks[0], fds[1]);
+            runWorker(levels, options, tasks, fds[1]);
         }
         ::close(fds[1]);
         if (w.pid < 0) {
@@ -249,7 +259,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
         }
         w.fd = fds[0];
     }
-    if (tasks[0] >= 0) ::close(tasks[0]);
+    ::close(tasks);
     // Every pipe is read as it fills, so no worker waits on a full pipe.
     for (;;) {
         std::vector<pollfd> open;
@@ -276,18 +286,26 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
     for (auto& w : workers) {
         if (w.fd >= 0) ::close(w.fd);
         int status = 0;
-        if (w.pid < 0) failures.push_back("no worker process could be started");
-        else if (::waitpid(w.pid, &status, 0) != w.pid) failures.push_back("its worker process was lost");
-        else if (WIFSIGNALED(status)) failures.push_back(std::string("its worker process died of ") + strsignal(WTERMSIG(status)));
-        else if (WEXITSTATUS(status) != 0) failures.push_back("its worker process failed with status " + std::to_string(WEXITSTATUS(status)));
+        std::string death;
+        if (w.pid < 0) death = "no worker process could be started";
+        else if (::waitpid(w.pid, &status, 0) != w.pid) death = "its worker process was lost";
+        else if (WIFSIGNALED(status)) death = std::string("its worker process died of ") + strsignal(WTERMSIG(status));
+        else if (WEXITSTATUS(status) != 0) death = "its worker process failed with status " + std::to_string(WEXITSTATUS(status));
+        if (!death.empty()) failures.push_back(death);
+        std::optional<std::size_t> playing;  // the level it started last and did not report
         std::istringstream lines(w.output);
         for (std::string text; std::getline(lines, text);) {
             const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
             if (!line.is_object()) continue;  // the unfinished last line of a worker that died
+            if (line.contains("start")) {
+                playing = line.value("start", std::size_t(levels.size()));
+                continue;
+            }
             if (!line.contains("level")) {
                 if (line.contains("error") && line["error"].is_string()) failures.push_back(line["error"].get<std::string>());
                 continue;
             }
+            playing.reset();
             const auto i = line.value("level", std::size_t(levels.size()));
             if (i >= levels.size()) continue;
             try {
@@ -297,6 +315,7 @@ std::vector<LevelReport> checkInWorkers(const std::vector<pugi::xml_node>& level
                 levelErrors[i] = std::string("its worker process sent an unreadable report: ") + e.what();
             }
         }
+        if (playing && *playing < levels.size() && !death.empty()) levelErrors[*playing] = death;
     }
     std::vector<LevelReport> out(levels.size());
     const TutorialSteps steps = TutorialSteps::fromBundle(options.bundleDir);
@@ -553,9 +572,10 @@ std::vector<FileReport> LevelChecker::checkFiles(const std::vector<std::string>&
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(levels.size())));
     std::vector<LevelReport> out;
-    // Every level index must fit in the task pipe before the workers start.
-    if (jobs > 1 && levels.size() <= kMaxPipedLevels && singleThreaded()) {
-        out = checkInWorkers(levels, options, jobs);
+    std::optional<std::vector<LevelReport>> shared;
+    if (jobs > 1 && singleThreaded()) shared = checkInWorkers(levels, options, jobs);
+    if (shared) {
+        out = std::move(*shared);
     } else {
         BoardRunner runner(options.bundleDir, options.frameSeconds);
         for (const pugi::xml_node& level : levels) out.push_back(checkLevel(level, options, runner));

@@ -208,7 +208,7 @@ void AssetManager::loadFile(Load& load, const Entry& entry) {
             return;
         case Kind::Sound: {
             std::string error;
-            auto sound = Sound::fromBytes(bytes, &error);
+            auto sound = Sound::fromBytes(std::move(bytes), &error);
             if (!sound) return fail(load, entry, "not a playable sound: " + error);
             sounds_[entry.name] = std::move(sound);
             return;

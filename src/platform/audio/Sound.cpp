@@ -37,10 +37,10 @@ Sound::~Sound() {
 
 Mix_Chunk* Sound::decoded() const {
     if (decodeTried_) return chunk_;
+    if (!SoundSystem::getInstance().available()) return nullptr;  // kept for a device that opens later
     decodeTried_ = true;
     std::vector<std::uint8_t> bytes = std::move(encoded_);
     encoded_ = {};
-    if (!SoundSystem::getInstance().available()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk_) {
@@ -55,12 +55,16 @@ Mix_Chunk* Sound::decoded() const {
 }
 
 std::shared_ptr<Sound> Sound::fromBytes(std::span<const std::uint8_t> bytes, std::string* error) {
+    return fromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+std::shared_ptr<Sound> Sound::fromBytes(std::vector<std::uint8_t>&& bytes, std::string* error) {
     if (!SoundSystem::getInstance().available()) return std::shared_ptr<Sound>(new Sound({}));
     if (!looksLikeSound(bytes)) {
         if (error) *error = "not WAV, OGG or MP3 data";
         return nullptr;
     }
-    return std::shared_ptr<Sound>(new Sound(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    return std::shared_ptr<Sound>(new Sound(std::move(bytes)));
 }
 
 std::shared_ptr<Sound> Sound::fromFile(const std::string& path, std::string* error) {
@@ -70,7 +74,7 @@ std::shared_ptr<Sound> Sound::fromFile(const std::string& path, std::string* err
         return nullptr;
     }
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return fromBytes(bytes, error);
+    return fromBytes(std::move(bytes), error);
 }
 
 double Sound::length() const {

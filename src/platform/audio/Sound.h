@@ -22,6 +22,7 @@ public:
     // a warning when it is first played. Without an audio device nothing can be decoded: the
     // sound loads silent, so look-ups keep working and every play of it gives no channel.
     static std::shared_ptr<Sound> fromBytes(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Sound> fromBytes(std::vector<std::uint8_t>&& bytes, std::string* error = nullptr);  // kept, not copied
     static std::shared_ptr<Sound> fromFile(const std::string& path, std::string* error = nullptr);
 
     Sound(const Sound&) = delete;
