@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Utils/MathUtils.h"
@@ -326,18 +327,18 @@ int BatchRequestService::removeEntries(const std::string& uuid, const std::vecto
     auto it = queues_.find(uuid);
     if (it == queues_.end()) return 0;
     auto& q = it->second;
-    // Each id takes the first queued entry of that id that no earlier id took.
-    std::vector<std::size_t> positions;
-    for (const auto& id : ids) {
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            if (q[i].id == id && std::find(positions.begin(), positions.end(), i) == positions.end()) {
-                positions.push_back(i);
-                break;
-            }
-        }
+    // Each id takes the first queued entry of that id that no earlier id took: an id named
+    // n times takes the first n entries of that id.
+    std::map<std::string, int> wanted;
+    for (const auto& id : ids) ++wanted[id];
+    std::vector<std::size_t> positions;  // ascending
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        auto w = wanted.find(q[i].id);
+        if (w == wanted.end() || w->second == 0) continue;
+        --w->second;
+        positions.push_back(i);
     }
     if (positions.empty()) return 0;
-    std::sort(positions.begin(), positions.end());
     for (auto p = positions.rbegin(); p != positions.rend(); ++p) q.erase(q.begin() + static_cast<std::ptrdiff_t>(*p));
     // Only the acknowledged entries leave the record: an acknowledged entry is never sent
     // again, even after a restart.

@@ -2,8 +2,9 @@
 // The game server's per-level leaderboards, kept in memory until another player becomes
 // current. The map fetches a whole map page ahead; the leaderboard panel reads one level
 // and, when it is not there yet, gets it fetched. A level whose request is under way is
-// not asked for again, and every level a reply fills is announced with HIGH_SCORE_UPDATED,
-// so a board opened before the reply fills when it arrives.
+// not asked for again, and every level a reply fills is announced with HIGH_SCORE_UPDATED.
+// A leaderboard panel reads the cache once, when it is made, and is not refreshed: a reply
+// that comes while it is open fills the cache for the next panel.
 #include <cstdint>
 #include <map>
 #include <memory>
