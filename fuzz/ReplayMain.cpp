@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%s: replayed %d input(s)\n", argv[1], count);
-    return 0;
+    return count > 0 ? 0 : 1;  // a renamed or misspelt seed folder must not pass unseen
 }

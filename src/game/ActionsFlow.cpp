@@ -12,6 +12,7 @@
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Popups/info/UnlockLocationData.h"
 #include "game/Common/Preloader/GameplayPreloader.h"
+#include "game/Common/Popups/level/LevelPopBase.h"
 #include "game/Common/Popups/level/PopEnterLevel.h"
 #include "game/Common/Popups/level/PopLoseLevel.h"
 #include "game/Common/Popups/level/PopWinLevel.h"
@@ -209,7 +210,7 @@ void ActionsFlow::onBackKey(platform::BackKeyEvent& event) {
     platform::Stage* stage = Main::getInstance()->stage();
     const bool takesTouches = !stage || stage->touchable();
     // A screen on its way out (the map's, removed half a second late) still covers the stage.
-    const bool covered = _logoPreloader || Main::getInstance()->preloaderLayer()->numChildren() > 0;
+    const bool covered = Main::getInstance()->preloaderLayer()->numChildren() > 0;
     if (!covered && takesTouches) {
         if (!backTo()) event.preventDefault();
     } else {
@@ -560,25 +561,16 @@ void ActionsFlow::createGamePlay(int levelId, const std::string& from) {
         ShopPopups::openBuyLives();
         return;
     }
-    const std::string levelsName = "level_" + (profile ? profile->audienceTag() : std::string("def")) + "_XML";
-    auto levels = ResourceManager::am().getXml(levelsName);
-    pugi::xml_node level;
-    if (levels) {
-        const std::string id = std::to_string(levelId);
-        for (auto node : levels->document_element().children("level"))
-            if (id == node.attribute("id").value()) {
-                level = node;
-                break;
-            }
-    }
-    if (!level) {
+    const auto found = LevelPopBase::levelElement(levelId);
+    if (!found->first_child()) {
         // Nothing to play: back to the map, or the map stays as it is.
-        Log::warning(Log::PERFORMANCE, "Level ", levelId, " is not in ", levelsName);
+        Log::warning(Log::PERFORMANCE, "Level ", levelId, " is not in level_",
+                     profile ? profile->audienceTag() : std::string("def"), "_XML");
         if (_logoPreloader) loadGameMap();
         return;
     }
     _levelData.reset();
-    _levelData.append_copy(level);
+    _levelData.append_copy(found->first_child());
     _touchLevel = levelId;
     const std::string runedFrom = from.empty() ? "map" : from;
 
@@ -675,13 +667,13 @@ void ActionsFlow::sendLevelEnd(const levelResult& result) {
     data["GUI_tracking"] = {{"invalid_clicks", 0}, {"unresponsive_gameplay_clicks", 0}, {"total_clicks", 0}};
     data["start_source"] = result.runedFrom;
     nlohmann::json boosters = nlohmann::json::object();
-    for (const char* count : {"used", "bought"})
-        for (int slot = 1; slot <= 5; ++slot) {
-            const std::string name = "booster_" + std::to_string(slot);
-            auto it = result.boosterUsed.find(name);
-            const auto& c = it == result.boosterUsed.end() ? levelResult::BoosterCount{} : it->second;
-            boosters[name + "_" + count] = std::string(count) == "used" ? c.used : c.bought;
-        }
+    for (int slot = 1; slot <= 5; ++slot) {
+        const std::string name = "booster_" + std::to_string(slot);
+        auto it = result.boosterUsed.find(name);
+        const auto& c = it == result.boosterUsed.end() ? levelResult::BoosterCount{} : it->second;
+        boosters[name + "_used"] = c.used;
+        boosters[name + "_bought"] = c.bought;
+    }
     data["boosters"] = std::move(boosters);
     data["extra_moves"] = result.extra_moves;
     data["moves_left"] = result.remainMoves;

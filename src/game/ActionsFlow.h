@@ -67,6 +67,10 @@ public:
     ActionsFlow(const ActionsFlow&) = delete;
     ActionsFlow& operator=(const ActionsFlow&) = delete;
 
+    // The social login, or the connection notice when offline (the splash's and the side
+    // bar's Connect).
+    void onConnectFB();
+
     // Start-up; called once by the root once its layers stand.
     void init();
 
@@ -125,7 +129,6 @@ private:
 
     void logoMobileReady();
     void splashAssetReady(int autoConnect = 0);
-    void onConnectFB();
     void onFbLogInOutHandler();
     void onTouchLevel(platform::Event& event);
     void onBackKey(platform::BackKeyEvent& event);

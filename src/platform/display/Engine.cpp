@@ -58,6 +58,7 @@ void Engine::createContext() {
 
 void Engine::restoreContext() {
     if (!contextReady_) return;  // nothing was made yet; the first frame creates it
+    redraw();                    // whatever was on screen is gone with the old context
     dispatchEventWith(CONTEXT_RESTORED);
 }
 

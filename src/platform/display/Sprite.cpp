@@ -38,9 +38,16 @@ void Sprite::flatten() {
     auto batch = std::make_unique<QuadBatch>();
     collectQuads(*this, Matrix(), 1, *batch);
     cache_ = std::move(batch);
+    DrawRevision::bump();
 }
 
-void Sprite::unflatten() { cache_.reset(); }
+// Changes made to the children while flattened were counted but drawn from the cache: the
+// next frame must draw them.
+void Sprite::unflatten() {
+    if (!cache_) return;
+    cache_.reset();
+    DrawRevision::bump();
+}
 
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
     Rectangle b = DisplayObjectContainer::getBounds(targetSpace);

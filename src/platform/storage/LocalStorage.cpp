@@ -136,7 +136,7 @@ std::shared_ptr<StorageRecord> LocalStorage::open(const std::string& name, const
     auto record = std::make_shared<StorageRecord>(name, localPath, std::move(data));
     // The lists kept element by element go back into their places, in order.
     for (auto& row : readListRows(localPath, name)) {
-        nlohmann::json element = nlohmann::json::parse(row.element, nullptr, /*allow_exceptions=*/false);
+        nlohmann::json element = BoundedInput::parseJson(row.element);
         nlohmann::json* list = nullptr;
         try {
             list = record->listAt(StorageRecord::Pointer(row.list), true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/display/Sprite.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +100,10 @@ TEST(Engine, FramesDrawOnlyWhenSomethingThatCouldBeDrawnChanged) {
         bool draws;
     };
     auto other = std::make_shared<Box>(4, 4);
+    auto flat = std::make_shared<platform::Sprite>();
+    flat->addChild(std::make_shared<Box>(4, 4));
+    h.stage().addChild(flat);
+    flat->flatten();
     const Case cases[] = {
         {"moved", [&] { box->setX(3); }, true},
         {"moved to where it is", [&] { box->setX(3); }, false},
@@ -107,6 +113,8 @@ TEST(Engine, FramesDrawOnlyWhenSomethingThatCouldBeDrawnChanged) {
         {"touchability only", [&] { box->setTouchable(false); }, false},
         {"a tween running", [&] { h.juggler().tween(box, 1.0)->animate(Tween::Property::Y, 10); }, true},
         {"asked to redraw", [&] { h.engine().redraw(); }, true},
+        {"unflattened", [&] { flat->unflatten(); }, true},  // its children may have changed meanwhile
+        {"the display context restored", [&] { h.engine().restoreContext(); }, true},
     };
     for (const auto& c : cases) {
         h.step(120);   // everything earlier has come to rest

@@ -1,4 +1,5 @@
 #include "game/Common/Popups/PopBuyCurrency.h"
+#include "game/Common/Popups/utils/PopupPlacing.h"
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Popups/utils/PopupTitle.h"
@@ -16,7 +17,7 @@ namespace tozzle {
 
 namespace {
 
-double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
+using popup::units;
 
 std::shared_ptr<platform::TextField> lineText(const std::string& text) {
     auto field = std::make_shared<platform::TextField>(1, units(PopBuyCurrency::BALANCE_HEIGHT), text,

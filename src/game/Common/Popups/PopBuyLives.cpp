@@ -1,4 +1,6 @@
 #include "game/Common/Popups/PopBuyLives.h"
+#include "game/Common/Popups/utils/PopupPlacing.h"
+#include "game/Common/Popups/utils/SocialLogin.h"
 
 #include <numbers>
 
@@ -25,12 +27,8 @@ namespace tozzle {
 
 namespace {
 
-double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
-
-bool loggedIn() {
-    auto* api = FacebookService::getInstance().fbApi();
-    return api && api->isLoggedIn();
-}
+using popup::socialLoggedIn;
+using popup::units;
 
 platform::ImagePtr centred(const std::string& texture) {
     auto image = std::make_shared<platform::Image>(SceneTexture::get(texture));
@@ -50,7 +48,7 @@ bool PopBuyLives::init(std::any data) {
                                                      SceneTexture::get("pop/price_gold"), SoundService::SND_BUYLIVES);
     _btnBuy->alignPivot();
     _btnAsk = std::make_shared<CustomButtonForFacebook>(
-        Locale::getText(loggedIn() ? "pop_BuyLives/but_ask" : "pop_BuyLives/but_connect"), SoundService::SND_BUYLIVES);
+        Locale::getText(socialLoggedIn() ? "pop_BuyLives/but_ask" : "pop_BuyLives/but_connect"), SoundService::SND_BUYLIVES);
     _btnAsk->alignPivot();
 
     _dots = centred("pop/dots");
@@ -106,7 +104,7 @@ void PopBuyLives::onTouch(platform::TouchEvent& event) {
 void PopBuyLives::ask() {
     if (!NetMonitorService::getInstance().isOnline()) return ConnectFailedNotification::show();
     // Chosen at the tap: a player who logged in meanwhile asks friends.
-    if (loggedIn())
+    if (socialLoggedIn())
         PopupsManager::createPopup<PopInviteFriends>(PopInviteFriends::Data{PopInviteFriends::ASK_LIVES}, 0, true);
     else
         ActionsFlow::getInstance().onGuestConnectFb();

@@ -318,8 +318,7 @@ void SideBarControl::onLowerButton() {
     if (AppConfig::currentPlace() == 0) {
         IFacebook& fb = *FacebookService::getInstance().fbApi();
         if (fb.isLoggedIn()) fb.logOut();
-        else if (NetMonitorService::getInstance().isOnline()) fb.init();
-        else ConnectFailedNotification::show();
+        else ActionsFlow::getInstance().onConnectFB();  // the social network's init, or the notice offline
     }
     closeBar();
 }

@@ -1,4 +1,5 @@
 #include "game/Common/Popups/leaderboard/LeaderBoardPanel.h"
+#include "game/Common/Popups/utils/SocialLogin.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,11 +33,6 @@ namespace tozzle {
 
 namespace {
 double du(double designUnits) { return AppConfig::resourceSize().scaleFactor() * designUnits; }
-
-bool loggedIn() {
-    IFacebook* fb = FacebookService::getInstance().fbApi();
-    return fb && fb->isLoggedIn();
-}
 }  // namespace
 
 void LeaderBoardPanel::rankRows(std::vector<LeaderBoardItem::Data>& rows) {
@@ -52,7 +48,7 @@ LeaderBoardPanel::LeaderBoardPanel(int level) {
         auto best = profile->progress()->getLevelProgress(level);
         if (best && best->score > 0) rows.push_back({0, best->score, profile, LeaderBoardItem::TYPE_DEF});
     }
-    const bool social = loggedIn();
+    const bool social = popup::socialLoggedIn();
     if (social) {
         for (const auto& entry : entries) {
             if (profile && entry.userId == profile->uuid()) continue;

@@ -49,13 +49,14 @@ public:
     const std::shared_ptr<LeaderBoardPanel>& leaderBoard() const { return _leaderBoard; }
     const platform::ImagePtr& leaderBoardBg() const { return _leaderBoardBg; }
 
+    // A copy of the first level element with that id in the level file of the player's
+    // audience; an empty document when there is none. The scene flow starts levels from it.
+    static std::unique_ptr<pugi::xml_document> levelElement(int levelId);
+
 protected:
     // Design units in stage units.
     static double du(double designUnits);
     static bool isLandscape(platform::Event& event);
-    // A copy of the first level element with that id in the level file of the player's
-    // audience; an empty document when there is none.
-    static std::unique_ptr<pugi::xml_document> levelElement(int levelId);
     // The booster ids of a level element ("bst", split at ":").
     static std::vector<std::string> boosterIds(const pugi::xml_document& level);
 

@@ -1,4 +1,5 @@
 #include "game/Common/Popups/utils/BuyPackPanelControl.h"
+#include "game/Common/Popups/utils/PopupPlacing.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace tozzle {
 
 namespace {
 
-double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
+using popup::units;
 
 std::shared_ptr<platform::TextField> label(double width, double height, platform::HAlign align) {
     auto field = std::make_shared<platform::TextField>(width, height, "", CustomButton::FONT_NAME, units(BuyPackPanelControl::FONT_SIZE));

@@ -3,6 +3,7 @@
 // drawn bounds (whatever its pivot) into its parent's space.
 #include "game/Common/Configs/AppConfig.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace tozzle::popup {
 

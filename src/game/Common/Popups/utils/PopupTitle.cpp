@@ -1,4 +1,5 @@
 #include "game/Common/Popups/utils/PopupTitle.h"
+#include "game/Common/Popups/utils/PopupPlacing.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@
 namespace tozzle {
 
 namespace {
-double units(double designUnits) { return AppConfig::resourceSize().scaleFactorMultiplier(designUnits); }
+using popup::units;
 }  // namespace
 
 std::shared_ptr<platform::TextField> PopupTitle::make(const std::string& key) {
