@@ -203,7 +203,12 @@ TEST_F(SoundSystemTest, StartTimeSkipsIntoTheSound) {
     auto sound = tone(1000);
     auto channel = system().play(sound, 400);
     ASSERT_NE(channel, nullptr);
-    EXPECT_NEAR(channel->position(), 400, 0.1);
+    // The mixer's thread may already have mixed a buffer or so of it by the time it is read
+    // (a few, when this thread was held up on a loaded machine).
+    const platform::SoundSystem::Options defaults;
+    const double buffer = 1000.0 * defaults.bufferFrames / defaults.frequency;
+    EXPECT_GE(channel->position(), 400 - 0.1);
+    EXPECT_LE(channel->position(), 400 + 3 * buffer + 0.1);
     ASSERT_TRUE(pumpUntil([&] { return channel->position() > 400.5; }));
     EXPECT_LE(channel->position(), sound->length());
 
