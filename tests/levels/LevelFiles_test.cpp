@@ -184,6 +184,42 @@ TEST_F(LevelFile, AWorkerThatCannotStartMarksItsLevels) {
     }
 }
 
+// Fast-forward passes the stretches in which the board only waits for its clocks in one
+// advance each; the games must be the very games played frame by frame, to the frame.
+TEST(LevelFiles, FastForwardPlaysTheGamesFrameByFramePlays) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(TOZZLE_BUNDLE_DIR) + "/xmls/levels_def.xml").c_str()));
+    levelcheck::BoardRunner runner(TOZZLE_BUNDLE_DIR, CheckOptions{}.frameSeconds);
+    int fastAdvances = 0, slowAdvances = 0;
+    // A tutorial on a points level, keys with grass, and grass, walls and trees.
+    const std::vector<std::pair<const char*, std::uint64_t>> games = {{"1", 1}, {"12", 2}, {"57", 3}};
+    for (const auto& [id, seed] : games) {
+        const auto level = doc.child("levels").find_child_by_attribute("level", "id", id);
+        ASSERT_TRUE(level) << id;
+        const std::string xml = levelcheck::elementText(level);
+        {
+            runner.setFastForward(false);
+            const auto slow = runner.play(xml, seed);
+            runner.setFastForward(true);
+            const auto fast = runner.play(xml, seed);
+            SCOPED_TRACE("level " + std::string(id) + ", seed " + std::to_string(seed));
+            ASSERT_TRUE(slow.settled);
+            EXPECT_FALSE(slow.stuck) << slow.stuckReason;
+            EXPECT_EQ(fast.stuck, slow.stuck);
+            EXPECT_EQ(fast.won, slow.won);
+            EXPECT_EQ(fast.stars, slow.stars);
+            EXPECT_EQ(fast.points, slow.points);
+            EXPECT_EQ(fast.movesLeft, slow.movesLeft);
+            EXPECT_EQ(fast.board, slow.board);
+            EXPECT_EQ(fast.frames, slow.frames);
+            EXPECT_EQ(slow.advances, slow.frames);
+            fastAdvances += fast.advances;
+            slowAdvances += slow.advances;
+        }
+    }
+    EXPECT_LT(fastAdvances, slowAdvances);
+}
+
 TEST(LevelFiles, AFitLevelPassesAndItsGamesAreCounted) {
     const LevelReport r = run(level(plain(7), R"(moves="15" scores="300:600:900" items="1:2:3" keys="0" ceil_2="0")"), true);
     EXPECT_TRUE(r.ok()) << LevelChecker::table({r});

@@ -1,5 +1,7 @@
 #include "BoardRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -50,6 +52,7 @@ constexpr int kSettleFrames = 4000;  // game time to come to rest after a move: 
 constexpr int kMaxMovesPerGame = 400;
 constexpr int kMaxRefusals = 5;
 constexpr int kEndFrames = 6000;  // game time for the end of a won level: 600 s at 0.1 s
+constexpr int kMaxMerged = 100;   // frames one fast-forward advance may pass
 
 void resetProcessState() {
     tozzle::CrashReporting::reset();
@@ -159,7 +162,43 @@ void BoardRunner::stop() {
     if (holder) holder->removeFromParent(true);
 }
 
-void BoardRunner::frame() { engine_->advanceTime(frameSeconds_); }
+void BoardRunner::frame() {
+    engine_->advanceTime(frameSeconds_);
+    if (game_) {
+        ++game_->frames;
+        ++game_->advances;
+    }
+}
+
+namespace {
+
+bool takesItem(const GridElement& c) { return c.isPlayable() && !c.Item() && (c._generator || c.checkPosition()); }
+
+}  // namespace
+
+bool BoardRunner::fillsNextFrame() const {
+    if (!grid_->gridTween && grid_->y() != grid_->finalGridY) return true;
+    for (const auto& c : grid_->gridCeils)
+        if (takesItem(*c)) return true;
+    return false;
+}
+
+int BoardRunner::advance() {
+    int frames = 1;
+    // The board's own frame work is filling empty cells; with none to fill and no finger
+    // down, nothing happens before the next thing due on a clock. Frames up to the one
+    // before it pass as one advance, so it still falls in the frame it would fall in.
+    if (fastForward_ && grid_ && !fillsNextFrame()) {
+        const double quiet = engine_->juggler().quietTime() / frameSeconds_;
+        frames = quiet > kMaxMerged ? kMaxMerged : std::max(1, static_cast<int>(std::floor(quiet + 1e-9)) - 1);
+    }
+    engine_->advanceTime(frames * frameSeconds_);
+    if (game_) {
+        game_->frames += frames;
+        ++game_->advances;
+    }
+    return frames;
+}
 
 bool BoardRunner::atRest() const {
     if (tozzle::ItemSelector::isBusy() || !grid_->ifStageStable() || grid_->gridTween) return false;
@@ -167,20 +206,32 @@ bool BoardRunner::atRest() const {
     // Cells under ice, boxes, cans or trees may stay empty until those go; the board is at
     // rest when no empty cell can take an item any more.
     for (const auto& c : grid_->gridCeils) {
-        if (!c->isPlayable()) continue;
-        if (!c->Item()) {
-            if (c->_generator || c->checkPosition()) return false;
-            continue;
-        }
-        if (c->Item()->onTransform || !c->Item()->visible()) return false;
+        if (takesItem(*c)) return false;
+        if (c->Item() && (c->Item()->onTransform || !c->Item()->visible())) return false;
     }
     return true;
 }
 
+std::string BoardRunner::boardText() const {
+    std::string out;
+    for (std::size_t i = 0; i < grid_->gridCeils.size(); ++i) {
+        const GridElement& c = *grid_->gridCeils[i];
+        out += std::to_string(c._ceilType);
+        if (const auto& item = c.Item()) {
+            out += ':';
+            out += std::to_string(item->itemType);
+            out += item->blaster;
+            out += item->itemModification;
+        }
+        out += i % 8 == 7 ? "\n" : " ";
+    }
+    return out;
+}
+
 bool BoardRunner::rest(int limit) {
-    for (int i = 0; i < limit; ++i) {
+    for (int i = 0; i < limit;) {
         if (!grid_ || atRest() || grid_->END_GAME) return true;
-        frame();
+        i += advance();
     }
     return atRest();
 }
@@ -210,6 +261,11 @@ bool BoardRunner::won() const {
 
 BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t seed, bool playOut) {
     Game game;
+    game_ = &game;
+    struct Done {
+        Game*& g;
+        ~Done() { g = nullptr; }
+    } done{game_};
     if (!start(levelXml, seed)) {
         game.stuck = true;
         game.stuckReason = "the level element does not parse";
@@ -331,8 +387,9 @@ BoardRunner::Game BoardRunner::play(const std::string& levelXml, std::uint64_t s
     game.movesLeft = data.moves();
     game.points = data.points();
     game.stars = game.won ? data.getKeys() : 0;
+    game.board = boardText();
     if (game.won && playOut) {
-        for (int i = 0; i < kEndFrames && !exited_; ++i) frame();
+        for (int i = 0; i < kEndFrames && !exited_;) i += advance();
         if (!exited_) {
             game.stuck = true;
             game.stuckReason = "a won level did not reach its exit";

@@ -507,6 +507,7 @@ LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOpt
 LevelReport LevelChecker::checkLevel(const pugi::xml_node& level, const CheckOptions& options, BoardRunner& runner) {
     LevelReport r = inspect(level, runner.tutorialSteps());
     if (!r.parses) return r;
+    runner.setFastForward(options.fastForward);
     GridData d;
     d.init(level);
     if (d.totalMoves() > GridData::ENDLESS_MOVES) {

@@ -16,6 +16,7 @@ struct CheckOptions {
     int plays = 10;             // bot games per level
     std::uint64_t seed = 1;     // first seed; play k uses seed + k
     double frameSeconds = 0.1; // the fast clock: game time per stepped frame
+    bool fastForward = true;    // waits with nothing due pass in one step; the same games
     std::string bundleDir;      // the board's art is loaded from here when set
     bool playOut = true;        // play on after a win to the end of the budget, for the stars
     bool stopAtFirstWin = false; // only whether a level can be won: no more games once one is won

@@ -1,10 +1,12 @@
 // Checks level files through the game's own board, headless:
 //
-//   level_check [--plays N] [--seed S] [--jobs J] [--bundle DIR] <levels.xml>...
+//   level_check [--plays N] [--seed S] [--jobs J] [--bundle DIR] [--frame-by-frame] <levels.xml>...
 //
 // prints one table per file (parsing, fed cells, reachable goals, tutorial fit, the bot's
 // win rate and star spread, stuck boards) and exits with 1 when any level is unfit. The
-// levels are played in J worker processes (default: one a core).
+// levels are played in J worker processes (default: one a core). Stretches in which the
+// board only waits for its clocks are passed in one step each; --frame-by-frame steps
+// through them, for a check that both play the same games.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -21,10 +23,11 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && i + 1 < argc) options.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--jobs" && i + 1 < argc) options.jobs = std::atoi(argv[++i]);
         else if (a == "--bundle" && i + 1 < argc) options.bundleDir = argv[++i];
+        else if (a == "--frame-by-frame") options.fastForward = false;
         else files.push_back(a);
     }
     if (files.empty()) {
-        std::cerr << "usage: level_check [--plays N] [--seed S] [--jobs J] [--bundle DIR] <levels.xml>...\n";
+        std::cerr << "usage: level_check [--plays N] [--seed S] [--jobs J] [--bundle DIR] [--frame-by-frame] <levels.xml>...\n";
         return 2;
     }
     bool allOk = true;

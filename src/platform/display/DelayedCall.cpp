@@ -1,5 +1,7 @@
 #include "platform/display/DelayedCall.h"
 
+#include <algorithm>
+
 #include "platform/display/Juggler.h"
 
 namespace platform {
@@ -13,6 +15,8 @@ constexpr double TIME_EPSILON = 1e-9;
 
 DelayedCall::DelayedCall(std::function<void()> call, double delay, int repeatCount)
     : call_(std::move(call)), delay_(delay > 0 ? delay : 0), repeatCount_(repeatCount < 0 ? 1 : repeatCount) {}
+
+double DelayedCall::quietTime() const { return complete_ ? kForever : std::max(0.0, delay_ - currentTime_); }
 
 void DelayedCall::advanceTime(double seconds) {
     if (complete_) return;

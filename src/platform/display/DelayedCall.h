@@ -24,6 +24,7 @@ public:
     bool isComplete() const { return complete_; }
 
     void advanceTime(double seconds) override;
+    double quietTime() const override;  // until the next call
 
 private:
     friend class Juggler;

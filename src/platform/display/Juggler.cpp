@@ -123,4 +123,11 @@ void Juggler::advanceTime(double seconds) {
     }
 }
 
+double Juggler::quietTime() const {
+    double quiet = kForever;
+    for (const Entry& e : entries_)
+        if (e.object) quiet = std::min(quiet, e.object->quietTime());
+    return quiet;
+}
+
 }  // namespace platform

@@ -60,6 +60,8 @@ public:
     double elapsedTime() const { return elapsedTime_; }
 
     void advanceTime(double seconds) override;
+    // The shortest quiet time of everything on it.
+    double quietTime() const override;
 
 private:
     struct Entry {

@@ -43,6 +43,11 @@ void MovieClip::showFrame(int frame) {
     setTexture(frames_[frame]);
 }
 
+double MovieClip::quietTime() const {
+    if (isDisposed() || !playing_ || isComplete()) return kForever;
+    return std::max(0.0, totalTime() - currentTime_);
+}
+
 void MovieClip::advanceTime(double seconds) {
     if (isDisposed() || !playing_ || !(seconds > 0) || isComplete()) return;
     // A COMPLETE listener may remove and dispose the clip; keep it alive until we return.

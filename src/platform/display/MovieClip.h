@@ -34,6 +34,7 @@ public:
     void stop();  // pauses and goes back to the first frame
 
     void advanceTime(double seconds) override;
+    double quietTime() const override;  // until the end or the wrap, which sends COMPLETE
 
 private:
     void showFrame(int frame);

@@ -176,4 +176,13 @@ void Tween::release() {
     onStart_ = onUpdate_ = onRepeat_ = onComplete_ = nullptr;
 }
 
+double Tween::quietTime() const {
+    if (finished_) return kForever;
+    if (onUpdate_) return 0;
+    // A tween without a delay starts at its first advance, reading what earlier tweens of
+    // that advance have written: the frame it starts in counts.
+    if (!started_) return currentTime_ < 0 ? -currentTime_ : 0;
+    return std::max(0.0, time_ - currentTime_);
+}
+
 }  // namespace platform

@@ -100,6 +100,9 @@ public:
     bool hasTarget(const std::weak_ptr<const void>& target) const;
 
     void advanceTime(double seconds) override;
+    // Until the start (its start values are read then), the end of the pass or, with an
+    // onUpdate, no time at all.
+    double quietTime() const override;
 
 private:
     friend class Juggler;

@@ -126,5 +126,21 @@ TEST_F(MovieClipTest, RejectsAClipWithoutFrames) {
     EXPECT_THROW(MovieClip(frames, 0), std::invalid_argument);
 }
 
+TEST_F(MovieClipTest, IsQuietUntilItsNextCompleteAndForEverWhenNoneCanCome) {
+    auto clip = std::make_shared<MovieClip>(frames, 10);
+    EXPECT_NEAR(clip->quietTime(), 0.4, 1e-12);
+    clip->advanceTime(0.15);  // frame changes send nothing
+    EXPECT_NEAR(clip->quietTime(), 0.25, 1e-12);
+    clip->advanceTime(0.3);   // a looping clip wraps, so its next COMPLETE is a lap away
+    EXPECT_NEAR(clip->quietTime(), 0.35, 1e-9);
+    clip->pause();
+    EXPECT_EQ(clip->quietTime(), IAnimatable::kForever);
+    clip->play();
+    clip->setLoop(false);
+    clip->advanceTime(1);
+    EXPECT_TRUE(clip->isComplete());
+    EXPECT_EQ(clip->quietTime(), IAnimatable::kForever);
+}
+
 }  // namespace
 }  // namespace platform::test

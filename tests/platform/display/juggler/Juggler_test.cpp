@@ -329,6 +329,51 @@ TEST(Juggler, PurgedTweenMayJoinAnotherClockAfterTheFirstIsGone) {
     EXPECT_DOUBLE_EQ(box->x(), 50);
 }
 
+// Quiet time: how far a clock can be advanced at once with nothing but animated values
+// changing on the way.
+TEST(Juggler, IsQuietUntilTheNextCallbackOrStartOfAnythingOnIt) {
+    auto target = std::make_shared<DisplayObject>();
+    Juggler juggler;
+    EXPECT_EQ(juggler.quietTime(), IAnimatable::kForever);
+
+    auto move = juggler.tween(target, 1.0);
+    move->animate(Property::X, 100);
+    EXPECT_EQ(move->quietTime(), 0);  // it starts, reading its start values, at its next advance
+    auto later = std::make_shared<Tween>(target, 1.0);
+    later->setDelay(0.5);
+    EXPECT_DOUBLE_EQ(later->quietTime(), 0.5);  // until it starts
+    juggler.add(later);
+    auto call = juggler.delayCall([] {}, 0.3);
+    auto inner = std::make_shared<Juggler>();
+    juggler.add(inner);
+    auto innerCall = inner->delayCall([] {}, 0.2);
+
+    juggler.advanceTime(0.1);
+    EXPECT_DOUBLE_EQ(move->quietTime(), 0.9);   // until its end
+    EXPECT_DOUBLE_EQ(later->quietTime(), 0.4);
+    EXPECT_DOUBLE_EQ(inner->quietTime(), 0.1);
+    EXPECT_DOUBLE_EQ(juggler.quietTime(), 0.1);  // the nested clock's call comes first
+    juggler.advanceTime(0.15);
+    EXPECT_DOUBLE_EQ(juggler.quietTime(), 0.05);  // the outer call, 0.3 after it was added
+    juggler.advanceTime(0.1);
+    EXPECT_EQ(inner->quietTime(), IAnimatable::kForever);  // made its call and left
+    EXPECT_NEAR(juggler.quietTime(), 0.15, 1e-12);         // the delayed tween's start
+
+    // Something that is called at every advance, or cannot tell, is never quiet.
+    auto follow = juggler.tween(target, 5.0);
+    follow->setOnUpdate([] {});
+    juggler.advanceTime(0.01);
+    EXPECT_EQ(follow->quietTime(), 0);
+    EXPECT_EQ(juggler.quietTime(), 0);
+    juggler.remove(follow);
+    std::vector<std::string> log;
+    auto unknown = std::make_shared<Recorder>("u", log);
+    inner->add(unknown);
+    EXPECT_EQ(juggler.quietTime(), 0);
+    inner->remove(unknown);
+    EXPECT_GT(juggler.quietTime(), 0);
+}
+
 TEST(Juggler, JugglerIsNeverAddedToItself) {
     auto juggler = std::make_shared<Juggler>();
     juggler->add(juggler);
