@@ -75,8 +75,9 @@ GridElement* ItemsAnimation::getItemForAnimation(const std::string& category) co
     for (const auto& cell : grid->gridCeils) {
         const auto& item = cell->Item();
         if (!item || !cell->selectable() || RemoveManager::getInstance().inRemoveList(cell.get())) continue;
-        if (!ItemsCons::inActiveZone(cell.get()) || !item->blaster.empty() || !item->itemModification.empty()) continue;
-        if (fits(item->itemType, category)) candidates.push_back(cell.get());
+        if (!item->blaster.empty() || !item->itemModification.empty() || !fits(item->itemType, category)) continue;
+        // Last, being the dearest: a transform up the display tree.
+        if (ItemsCons::inActiveZone(cell.get())) candidates.push_back(cell.get());
     }
     if (candidates.empty()) return nullptr;
     return candidates[MathUtils::randomInt(0, static_cast<int>(candidates.size()))];

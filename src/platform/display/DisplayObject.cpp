@@ -91,7 +91,11 @@ DisplayObject* DisplayObject::hitTest(const Point& localPoint) {
 }
 
 Point DisplayObject::localToGlobal(const Point& p) const {
-    return getTransformationMatrix(nullptr).transformPoint(p.x, p.y);
+    // Each space's transform in turn, up to the root: no matrix products. For the origin
+    // this is the very translation of the chain's matrix.
+    Point q = p;
+    for (const DisplayObject* o = this; o; o = o->parent_) q = o->transformationMatrix().transformPoint(q.x, q.y);
+    return q;
 }
 
 Point DisplayObject::globalToLocal(const Point& p) const {

@@ -77,6 +77,10 @@ public:
     // The object under a point in local coordinates, or nullptr; invisible and untouchable
     // objects are never hit.
     virtual DisplayObject* hitTest(const Point& localPoint);
+    // This object as a container, or null: what a dynamic_cast finds, at the cost of a call,
+    // for the tree walks that ask it of every object.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     Point localToGlobal(const Point& p) const;
     Point globalToLocal(const Point& p) const;
 

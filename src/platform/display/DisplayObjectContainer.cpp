@@ -16,8 +16,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
     DrawRevision::bump();
     if (!child) throw std::invalid_argument("addChildAt: child is null");
-    if (child.get() == this || (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
-                                static_cast<DisplayObjectContainer*>(child.get())->contains(this)))
+    if (child.get() == this || (child->asContainer() && child->asContainer()->contains(this)))
         throw std::invalid_argument("addChildAt: a container cannot be added to itself or its descendants");
     if (index < 0 || index > numChildren()) throw std::out_of_range("addChildAt: invalid child index");
 
@@ -37,7 +36,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
         // gets its own delivery from its own addChild, and must not get a second one here.
         ListenerList viewModeReceivers;
         collectListeners(*child, ViewModeEvent::VIEWMODE_CHANGE, viewModeReceivers);
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()))
+        if (auto* c = child->asContainer())
             c->broadcastEventWith(Event::ADDED_TO_STAGE);
         else
             child->dispatchEventWith(Event::ADDED_TO_STAGE);
@@ -58,7 +57,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     DisplayObjectPtr child = children_[index];
     child->dispatchEventWith(Event::REMOVED, true);
     if (stage()) {
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()))
+        if (auto* c = child->asContainer())
             c->broadcastEventWith(Event::REMOVED_FROM_STAGE);
         else
             child->dispatchEventWith(Event::REMOVED_FROM_STAGE);
@@ -188,7 +187,7 @@ void collectListeners(DisplayObject& object, const std::string& type, ListenerLi
         out.objects.push_back(&object);
         out.keep.push_back(object.weak_from_this().lock());
     }
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&object))
+    if (auto* c = object.asContainer())
         for (auto& child : c->children()) collectListeners(*child, type, out);
 }
 

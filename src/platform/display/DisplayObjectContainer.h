@@ -36,6 +36,8 @@ public:
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& localPoint) override;
+    DisplayObjectContainer* asContainer() override { return this; }
+    const DisplayObjectContainer* asContainer() const override { return this; }
     void render(Painter& painter) override;
     void dispose() override;
 

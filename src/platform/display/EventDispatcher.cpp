@@ -1,8 +1,32 @@
 #include "platform/display/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
+
+namespace {
+
+// A list whose first N elements live in place: the dispatch chains and listener snapshots
+// of nearly every event fit, so dispatching allocates nothing.
+template <class T, std::size_t N>
+class InlineList {
+public:
+    void push_back(T value) {
+        if (size_ < N) small_[size_] = std::move(value);
+        else more_.push_back(std::move(value));
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return i < N ? small_[i] : more_[i - N]; }
+
+private:
+    std::array<T, N> small_{};
+    std::vector<T> more_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
 
 void detail::ListenerTable::remove(std::uint64_t id) {
     auto it = std::find_if(entries.begin(), entries.end(), [id](auto& e) { return e->id == id; });
@@ -57,16 +81,17 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
-    std::vector<std::shared_ptr<detail::ListenerEntry>> snapshot;
+    InlineList<std::shared_ptr<detail::ListenerEntry>, 4> snapshot;
     for (auto& e : table_->entries)
         if (e->type == event.type()) snapshot.push_back(e);
-    if (snapshot.empty()) return;
+    if (snapshot.size() == 0) return;
     auto table = table_;  // listeners may destroy this dispatcher's table owner
     event.currentTarget_ = this;
-    for (auto& entry : snapshot) {
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const auto& entry = snapshot[i];
         if (entry->removed) continue;
-        auto fn = entry->fn;  // the listener may remove itself, freeing the entry's function
-        fn(event);
+        // The snapshot holds the entry, so its function outlives a listener that removes itself.
+        entry->fn(event);
         if (event.stopsImmediatePropagation()) break;
     }
 }
@@ -81,14 +106,14 @@ void EventDispatcher::dispatchEvent(Event& event) {
     }
     // The chain is fixed before any listener runs, so changes to the tree during the
     // dispatch do not change who receives it.
-    std::vector<EventDispatcher*> chain;
-    std::vector<std::shared_ptr<const void>> alive;
+    InlineList<EventDispatcher*, 16> chain;
+    InlineList<std::shared_ptr<const void>, 16> alive;
     for (EventDispatcher* d = this; d; d = d->bubbleParent()) {
         chain.push_back(d);
         alive.push_back(d->keepAlive());
     }
-    for (auto* d : chain) {
-        d->invokeListeners(event);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i]->invokeListeners(event);
         if (event.stopsPropagation()) break;
     }
 }

@@ -32,7 +32,7 @@ void Juggler::add(std::shared_ptr<IAnimatable> object) {
     if (!object || object.get() == this) return;
     Entry entry{std::move(object)};
     entry.tween = dynamic_cast<Tween*>(entry.object.get());
-    entry.call = dynamic_cast<DelayedCall*>(entry.object.get());
+    if (!entry.tween) entry.call = dynamic_cast<DelayedCall*>(entry.object.get());
     // A tween or a delayed call knows its clock, so only other objects need looking for:
     // the boards add hundreds of these, and a search per add made each frame quadratic.
     Juggler* previous = clockOf(entry);

@@ -23,7 +23,7 @@ void collectQuads(const DisplayObjectContainer& container, const Matrix& toBatch
             out.addQuadBatch(*batch, toBatch, alpha);
         } else if (auto* sprite = dynamic_cast<const Sprite*>(child.get()); sprite && sprite->isFlattened()) {
             out.addQuadBatch(*sprite->flattenedBatch(), m, alpha * child->alpha());
-        } else if (auto* inner = dynamic_cast<const DisplayObjectContainer*>(child.get())) {
+        } else if (auto* inner = child->asContainer()) {
             collectQuads(*inner, m, alpha * child->alpha(), out);
         }
     }

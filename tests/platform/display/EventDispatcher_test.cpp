@@ -81,6 +81,32 @@ TEST(EventDispatcher, BubblesFromTargetUpAndStops) {
     EXPECT_EQ(seen, (std::vector<std::string>{"inner", "outer target inner=yes"}));
 }
 
+// Long chains and crowded listener lists: every level hears the event once, in order, and
+// a listener that drops the tree above it mid-way leaves the rest of the chain valid.
+TEST(EventDispatcher, BubblesUpADeepTreeWithManyListenersEach) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    std::vector<std::shared_ptr<Sprite>> chain;
+    DisplayObjectContainer* parent = stage.get();
+    for (int i = 0; i < 40; ++i) {
+        chain.push_back(std::make_shared<Sprite>());
+        parent->addChild(chain.back());
+        parent = chain.back().get();
+    }
+    std::vector<int> heard;
+    for (int i = 0; i < 40; ++i)
+        for (int k = 0; k < 6; ++k) chain[i]->addEventListener("tap", [&heard, i, k](Event&) { heard.push_back(i * 10 + k); });
+    // Halfway up, the upper half of the tree is cut off and let go.
+    chain[20]->addEventListener("tap", [&](Event&) {
+        chain[0]->removeFromParent();
+        for (int i = 0; i < 20; ++i) chain[i].reset();
+    });
+    chain[39]->dispatchEventWith("tap", true);
+    std::vector<int> expected;
+    for (int i = 39; i >= 0; --i)
+        for (int k = 0; k < 6; ++k) expected.push_back(i * 10 + k);
+    EXPECT_EQ(heard, expected);
+}
+
 TEST(EventDispatcher, TargetRemovedAndDroppedByItsListenerStaysValidThroughTheDispatch) {
     auto stage = std::make_shared<Stage>(100, 100);
     auto outer = std::make_shared<Sprite>();

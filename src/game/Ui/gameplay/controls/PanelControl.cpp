@@ -176,7 +176,11 @@ void PanelControl::setProgress(double points, const std::vector<std::string>& th
     for (const auto& t : thresholds) sorted.emplace_back(GridData::toNumber(t), t);
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     _scores.clear();
-    for (auto& s : sorted) _scores.push_back(s.second);
+    scoreValues_.clear();
+    for (auto& s : sorted) {
+        _scores.push_back(s.second);
+        scoreValues_.push_back(s.first);
+    }
     animScoreNumbers(false);
 }
 
@@ -191,7 +195,7 @@ void PanelControl::animScoreNumbers(bool forced) {
 
     _scoreShowValue = std::min(_scoreShowValue + SCORE_STEP, _scoreTargetValue);
     auto threshold = [this](int i) {
-        return i < static_cast<int>(_scores.size()) ? GridData::toNumber(_scores[i]) : GridData::toNumber(_scores.back());
+        return i < static_cast<int>(scoreValues_.size()) ? scoreValues_[i] : scoreValues_.back();
     };
     if (_scoreStar <= 1 && _scoreShowValue > threshold(_scoreStar))
         _scoreShowValue = static_cast<int>(threshold(_scoreStar));  // the count halts on the first two stars

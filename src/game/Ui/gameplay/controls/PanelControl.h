@@ -79,6 +79,7 @@ private:
     std::shared_ptr<RainbowControl> _rainbow;
     platform::SpritePtr _bgImg;
     std::vector<std::string> _scores;
+    std::vector<double> scoreValues_;  // _scores as numbers, for the count steps
     int _scoreTargetValue = 0;
     int _scoreShowValue = 0;
     bool _initAnim = true;

@@ -89,9 +89,12 @@ double RainbowControl::fillFor(double p, const std::vector<double>& thresholds) 
 }
 
 void RainbowControl::setProgress(double points, const std::vector<std::string>& thresholds) {
-    std::vector<double> t;
-    for (const auto& text : thresholds) t.push_back(GridData::toNumber(text));
-    const double f = fill_ = fillFor(points, t);
+    if (thresholds != thresholdTexts_) {
+        thresholdTexts_ = thresholds;
+        thresholds_.clear();
+        for (const auto& text : thresholds) thresholds_.push_back(GridData::toNumber(text));
+    }
+    const double f = fill_ = fillFor(points, thresholds_);
 
     if (_prgImg) {
         _prgImg->setScaleX(f);

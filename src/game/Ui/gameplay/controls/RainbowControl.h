@@ -51,6 +51,10 @@ private:
     std::shared_ptr<RaibowParticle> _particle;
     bool _init = false;
     double fill_ = 0;
+    // The thresholds of the last call and their values: the panel passes the same texts at
+    // every count step.
+    std::vector<std::string> thresholdTexts_;
+    std::vector<double> thresholds_;
     std::vector<std::weak_ptr<platform::Tween>> fades_;
 };
 
