@@ -5,6 +5,7 @@
 
 #include "SocialPopupsKit.h"
 #include "game/Common/Popups/PopInviteFriends.h"
+#include "game/Common/Utils/MathUtils.h"
 
 namespace tozzle::test {
 namespace {
@@ -32,6 +33,9 @@ protected:
 };
 
 TEST_F(PopInviteFriendsTest, ListsUpToFiftyFriendsOfTheTypeAtRandom) {
+    // The same draws every run; forty lists of fifty leave any one of 120 friends out with a
+    // chance of about 5e-8, so the check of every friend being drawn holds for other seeds too.
+    tozzle::MathUtils::setSeed(31);
     begin(768, 1024, false, 30, 120);
     auto lives = open(PopInviteFriends::ASK_LIVES);
     ASSERT_NE(lives, nullptr);
@@ -43,7 +47,7 @@ TEST_F(PopInviteFriendsTest, ListsUpToFiftyFriendsOfTheTypeAtRandom) {
     PopupsManager::killPopup();
 
     std::set<std::string> seen;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
         auto invite = open(PopInviteFriends::INVITE_FRIENDS);
         const auto ids = listed(*invite);
         ASSERT_EQ(ids.size(), PopInviteFriends::MAX_FRIENDS);
