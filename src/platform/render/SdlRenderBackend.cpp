@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/PlatformLog.h"
 
@@ -250,6 +253,161 @@ const RenderVertex* SdlRenderBackend::avoidTransposedRectangles(const RenderVert
     return copied ? nudged_.data() : vertices;
 }
 
+namespace {
+
+// A vertex with every attribute as a real number, so a cut can interpolate them.
+struct ClipVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+ClipVertex toClip(const RenderVertex& v) { return {v.x, v.y, v.u, v.v, float(v.r), float(v.g), float(v.b), float(v.a)}; }
+
+RenderVertex fromClip(const ClipVertex& c) {
+    auto channel = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 255.0f))); };
+    return {c.x, c.y, c.u, c.v, channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+ClipVertex lerp(const ClipVertex& p, const ClipVertex& q, float t) {
+    auto at = [t](float a, float b) { return a + (b - a) * t; };
+    return {at(p.x, q.x), at(p.y, q.y), at(p.u, q.u), at(p.v, q.v), at(p.r, q.r), at(p.g, q.g), at(p.b, q.b), at(p.a, q.a)};
+}
+
+// The part of a convex polygon on the side of one border where `distance` is not negative.
+template <class Distance>
+void cutPolygon(std::vector<ClipVertex>& polygon, std::vector<ClipVertex>& scratch, Distance distance) {
+    scratch.clear();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const ClipVertex& p = polygon[i];
+        const ClipVertex& q = polygon[(i + 1) % polygon.size()];
+        const float dp = distance(p), dq = distance(q);
+        if (dp >= 0) scratch.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) scratch.push_back(lerp(p, q, dp / (dp - dq)));
+    }
+    polygon.swap(scratch);
+}
+
+}  // namespace
+
+// Cuts two triangles over an axis-aligned rectangle of one colour, u running along x and v
+// along y, to the target, as two triangles over the cut rectangle with the same corner order;
+// false for any other pair. SDL blits such a pair from whole texels, so each cut is moved out
+// to the nearest texel border: the rectangle still shows exactly what it showed uncut, and
+// overhangs the target by less than a texel.
+bool SdlRenderBackend::clipRectanglePair(const RenderVertex* vertices, int vertexCount, const int* six, float W,
+                                         float H, int texW, int texH) {
+    int corners[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (six[k] < 0 || six[k] >= vertexCount) return false;
+        bool seen = false;
+        for (int j = 0; j < n; ++j) seen = seen || corners[j] == six[k];
+        if (seen) continue;
+        if (n == 4) return false;
+        corners[n++] = six[k];
+    }
+    if (n != 4) return false;
+    float x0 = vertices[corners[0]].x, x1 = x0, y0 = vertices[corners[0]].y, y1 = y0;
+    for (int c : corners) {
+        x0 = std::min(x0, vertices[c].x);
+        x1 = std::max(x1, vertices[c].x);
+        y0 = std::min(y0, vertices[c].y);
+        y1 = std::max(y1, vertices[c].y);
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    const RenderVertex* at[2][2] = {};  // [right][bottom]
+    const RenderVertex& first = vertices[corners[0]];
+    for (int c : corners) {
+        const RenderVertex& v = vertices[c];
+        const bool left = v.x == x0, right = v.x == x1, top = v.y == y0, bottom = v.y == y1;
+        if ((!left && !right) || (!top && !bottom)) return false;
+        if (v.r != first.r || v.g != first.g || v.b != first.b || v.a != first.a) return false;
+        at[right][bottom] = &v;
+    }
+    if (!at[0][0] || !at[1][0] || !at[0][1] || !at[1][1]) return false;
+    const RenderVertex &tl = *at[0][0], &tr = *at[1][0], &bl = *at[0][1], &br = *at[1][1];
+    if (tr.v != tl.v || bl.u != tl.u || br.u != tr.u || br.v != bl.v) return false;  // turned, or not affine
+
+    // One axis: the cut span [c0, c1] of [a0, a1], with texture coordinate t0 at a0 and t1 at
+    // a1 over `size` texels, each cut moved outwards to a texel border.
+    auto cut = [](float a0, float a1, float limit, float t0, float t1, int size, float& c0, float& c1) {
+        c0 = std::max(a0, 0.0f);
+        c1 = std::min(a1, limit);
+        const float dt = (t1 - t0) * static_cast<float>(size);
+        if (size <= 0 || dt == 0) return;
+        auto outwards = [&](float c, bool low) {
+            const float texel = t0 * static_cast<float>(size) + (c - a0) / (a1 - a0) * dt;
+            const float whole = (low == (dt > 0)) ? std::floor(texel) : std::ceil(texel);
+            return std::clamp(a0 + (whole - t0 * static_cast<float>(size)) / dt * (a1 - a0), a0, a1);
+        };
+        if (c0 > a0) c0 = outwards(c0, true);
+        if (c1 < a1) c1 = outwards(c1, false);
+    };
+    float cx0, cx1, cy0, cy1;
+    cut(x0, x1, W, tl.u, tr.u, texW, cx0, cx1);
+    cut(y0, y1, H, tl.v, bl.v, texH, cy0, cy1);
+    if (std::max(cx0, 0.0f) < std::min(cx1, W) && std::max(cy0, 0.0f) < std::min(cy1, H)) {
+        const int base = static_cast<int>(clipped_.size());
+        for (int c : corners) {
+            RenderVertex v = vertices[c];
+            v.x = v.x == x0 ? cx0 : cx1;
+            v.y = v.y == y0 ? cy0 : cy1;
+            v.u = tl.u + (v.x - x0) / (x1 - x0) * (tr.u - tl.u);
+            v.v = tl.v + (v.y - y0) / (y1 - y0) * (bl.v - tl.v);
+            clipped_.push_back(v);
+        }
+        for (int k = 0; k < 6; ++k)
+            for (int j = 0; j < 4; ++j)
+                if (corners[j] == six[k]) clippedIndices_.push_back(base + j);
+    }
+    return true;
+}
+
+// SDL's software renderer misreads its source when a triangle or rectangle reaches far past
+// the target: it draws the wrong part of the texture, and has read past the texture's end.
+// Geometry that leaves the target is cut to it here first; the texture mapping and colours
+// are affine on the screen, so the cut pieces show exactly what the whole would.
+bool SdlRenderBackend::clipToTarget(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    int texW = 0, texH = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    bool inside = true;
+    for (int i = 0; i < vertexCount && inside; ++i)
+        inside = vertices[i].x >= 0 && vertices[i].x <= W && vertices[i].y >= 0 && vertices[i].y <= H;
+    if (inside) return false;
+
+    clipped_.clear();
+    clippedIndices_.clear();
+    std::vector<ClipVertex> polygon, scratch;
+    auto valid = [vertexCount](int k) { return k >= 0 && k < vertexCount; };
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (!valid(ia) || !valid(ib) || !valid(ic)) continue;
+        // A pair over an axis-aligned rectangle of one colour stays such a pair, cut to the
+        // target: SDL draws that as one blit, which samples like the uncut rectangle does.
+        if (i + 5 < indexCount && clipRectanglePair(vertices, vertexCount, indices + i, W, H, texW, texH)) {
+            i += 3;
+            continue;
+        }
+        polygon = {toClip(vertices[ia]), toClip(vertices[ib]), toClip(vertices[ic])};
+        cutPolygon(polygon, scratch, [](const ClipVertex& p) { return p.x; });
+        cutPolygon(polygon, scratch, [W](const ClipVertex& p) { return W - p.x; });
+        cutPolygon(polygon, scratch, [](const ClipVertex& p) { return p.y; });
+        cutPolygon(polygon, scratch, [H](const ClipVertex& p) { return H - p.y; });
+        if (polygon.size() < 3) continue;
+        const int first = static_cast<int>(clipped_.size());
+        for (const ClipVertex& c : polygon) clipped_.push_back(fromClip(c));
+        for (int k = 1; k + 1 < static_cast<int>(polygon.size()); ++k) {
+            clippedIndices_.push_back(first);
+            clippedIndices_.push_back(first + k);
+            clippedIndices_.push_back(first + k + 1);
+        }
+    }
+    return true;
+}
+
 void SdlRenderBackend::drawTriangles(TextureId texture, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount, BlendMode blendMode) {
     if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
@@ -271,7 +429,16 @@ void SdlRenderBackend::drawTriangles(TextureId texture, const RenderVertex* vert
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    if (software_) vertices = avoidTransposedRectangles(vertices, vertexCount, indices, indexCount);
+    if (software_) {
+        if (clipToTarget(t, vertices, vertexCount, indices, indexCount)) {
+            if (clippedIndices_.empty()) return;  // nothing of it on the target
+            vertices = clipped_.data();
+            vertexCount = static_cast<int>(clipped_.size());
+            indices = clippedIndices_.data();
+            indexCount = static_cast<int>(clippedIndices_.size());
+        }
+        vertices = avoidTransposedRectangles(vertices, vertexCount, indices, indexCount);
+    }
     const int stride = static_cast<int>(sizeof(RenderVertex));
     if (SDL_RenderGeometryRaw(renderer_, t, &vertices->x, stride, reinterpret_cast<const SDL_Color*>(&vertices->r),
                               stride, &vertices->u, stride, vertexCount, indices, indexCount,

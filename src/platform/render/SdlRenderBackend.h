@@ -51,11 +51,19 @@ private:
     TextureId add(SDL_Texture* texture);
     const RenderVertex* avoidTransposedRectangles(const RenderVertex* vertices, int vertexCount, const int* indices,
                                                   int indexCount);
+    // False when every vertex lies on the current target; else fills clipped_ and
+    // clippedIndices_ with the triangles cut to it.
+    bool clipToTarget(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
+    bool clipRectanglePair(const RenderVertex* vertices, int vertexCount, const int* six, float W, float H, int texW,
+                           int texH);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the headless backend's screen; nullptr on a window
     bool software_ = false;
     std::vector<RenderVertex> nudged_;  // reused copy for avoidTransposedRectangles
+    std::vector<RenderVertex> clipped_;  // reused, for clipToTarget
+    std::vector<int> clippedIndices_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId target_ = kNoTexture;
 };

@@ -1,7 +1,11 @@
 // The SDL backend by itself: clip, targets, blend modes, checked texture ids, reading back.
 #include <SDL.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
 
 namespace platform::test {
 namespace {
@@ -109,6 +113,43 @@ TEST_F(SdlRenderBackendTest, UpdatingPartOfATexture) {
     fill(id, 0, 0, 8, 8, kWhite);
     EXPECT_TRUE(near(screen(1, 1), kRed));
     EXPECT_TRUE(near(screen(6, 1), kBlue));
+}
+
+// A picture that reaches far past the screen on every side, as a backdrop scaled up behind a
+// popup does: each screen pixel shows the part of the picture over it, never another part of
+// its atlas (SDL's software renderer, given such geometry whole, drew from the wrong place).
+TEST_F(SdlRenderBackendTest, AScaledUpRegionOfAnAtlasShowsOnlyItsOwnPixels) {
+    Bitmap atlas = solidBitmap(1024, 1024, kMagenta);
+    fillRect(atlas, 512, 256, 32, 32, kRed);
+    fillRect(atlas, 544, 256, 32, 32, kGreen);
+    fillRect(atlas, 512, 288, 32, 32, kBlue);
+    fillRect(atlas, 544, 288, 32, 32, kWhite);
+    auto region = Texture::fromRegion(Texture::fromBitmap(atlas), {512, 256, 64, 64});
+    struct Case {
+        double scale, rotation;
+    };
+    for (const Case c : {Case{4, 0}, Case{20, 0}, Case{60, 0}, Case{20, 0.3}, Case{60, 1.0}}) {
+        Image image(region);
+        image.setPivotX(30);
+        image.setPivotY(34);
+        image.setScale(c.scale);
+        image.setRotation(c.rotation);
+        image.setPosition(kSize / 2.0, kSize / 2.0);
+        draw(image);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                // The picture's own point under the pixel's centre.
+                const double dx = (x + 0.5 - kSize / 2.0) / c.scale, dy = (y + 0.5 - kSize / 2.0) / c.scale;
+                const double u = 30 + dx * std::cos(c.rotation) + dy * std::sin(c.rotation);
+                const double v = 34 - dx * std::sin(c.rotation) + dy * std::cos(c.rotation);
+                // Near a seam the renderers sample a texel or so to either side.
+                if (std::abs(u - 32) < 2 || std::abs(v - 32) < 2) continue;
+                const Rgba want = u < 32 ? (v < 32 ? kRed : kBlue) : (v < 32 ? kGreen : kWhite);
+                wrong += !near(at(x, y), want, 40);
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << c.scale << ", turn " << c.rotation;
+    }
 }
 
 TEST(SdlRenderBackendHeadless, IsCurrentWhenMadeAndRefusesNoSize) {
