@@ -61,11 +61,15 @@ bool SoundSystem::open(const Options& options) {
         failureLogged_ = true;
         return false;
     };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
+    if (!driverUp_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
+        driverUp_ = true;
+    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // a decoder that is missing only fails its own files
     if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.outputChannels, options.bufferFrames) != 0) {
+        // The driver stays up: shutting it down joins its device-watch thread, which on a
+        // machine without a sound card first sleeps out a tenth of a second.
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail("cannot open the device");
     }
     Uint16 format = 0;
@@ -82,7 +86,11 @@ bool SoundSystem::open(const Options& options) {
 }
 
 void SoundSystem::close() {
-    if (!open_) return;
+    if (!open_) {
+        if (driverUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        driverUp_ = false;
+        return;
+    }
     for (auto& slot : slots_)
         if (slot->state) slot->state->silenced = true;  // closing reports no completions
     Mix_HaltChannel(-1);                      // the mixer drops every effect, and with it our states
@@ -92,7 +100,7 @@ void SoundSystem::close() {
     playing_.clear();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+    open_ = driverUp_ = false;
 }
 
 int SoundSystem::idleChannel() const {

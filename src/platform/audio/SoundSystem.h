@@ -68,6 +68,7 @@ private:
     void release(int channel);                          // game thread, channel not playing
 
     bool open_ = false;
+    bool driverUp_ = false;  // SDL's audio subsystem, kept from a failed open until close
     bool muted_ = false;
     bool failureLogged_ = false;
     int frequency_ = 0, frameBytes_ = 0;

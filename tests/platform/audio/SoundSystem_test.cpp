@@ -279,4 +279,23 @@ TEST(SoundSystemWithoutDevice, PlaysGiveNoneAndTheFailureIsLoggedOnce) {
     platform::PlatformLog::setSink({});
 }
 
+// A device that cannot be opened leaves the driver up until close: shutting it down at once
+// would wait out its device-watch thread, and the next open needs it anyway.
+TEST(SoundSystemWithoutDevice, AFailedOpenKeepsTheDriverUntilClose) {
+    SoundSystem& system = SoundSystem::getInstance();
+    system.close();
+    platform::PlatformLog::setSink([](platform::PlatformLog::Level, const std::string&) {});
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_FALSE(system.open({.outputChannels = 100}));  // no device takes a hundred channels
+    EXPECT_FALSE(system.available());
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_TRUE(system.open());
+    system.close();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    EXPECT_FALSE(system.open({.outputChannels = 100}));
+    system.close();  // a system that never opened gives the driver back too
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    platform::PlatformLog::setSink({});
+}
+
 }  // namespace
