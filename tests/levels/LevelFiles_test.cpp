@@ -197,25 +197,23 @@ TEST(LevelFiles, FastForwardPlaysTheGamesFrameByFramePlays) {
         const auto level = doc.child("levels").find_child_by_attribute("level", "id", id);
         ASSERT_TRUE(level) << id;
         const std::string xml = levelcheck::elementText(level);
-        {
-            runner.setFastForward(false);
-            const auto slow = runner.play(xml, seed);
-            runner.setFastForward(true);
-            const auto fast = runner.play(xml, seed);
-            SCOPED_TRACE("level " + std::string(id) + ", seed " + std::to_string(seed));
-            ASSERT_TRUE(slow.settled);
-            EXPECT_FALSE(slow.stuck) << slow.stuckReason;
-            EXPECT_EQ(fast.stuck, slow.stuck);
-            EXPECT_EQ(fast.won, slow.won);
-            EXPECT_EQ(fast.stars, slow.stars);
-            EXPECT_EQ(fast.points, slow.points);
-            EXPECT_EQ(fast.movesLeft, slow.movesLeft);
-            EXPECT_EQ(fast.board, slow.board);
-            EXPECT_EQ(fast.frames, slow.frames);
-            EXPECT_EQ(slow.advances, slow.frames);
-            fastAdvances += fast.advances;
-            slowAdvances += slow.advances;
-        }
+        runner.setFastForward(false);
+        const auto slow = runner.play(xml, seed);
+        runner.setFastForward(true);
+        const auto fast = runner.play(xml, seed);
+        SCOPED_TRACE("level " + std::string(id) + ", seed " + std::to_string(seed));
+        ASSERT_TRUE(slow.settled);
+        EXPECT_FALSE(slow.stuck) << slow.stuckReason;
+        EXPECT_EQ(fast.stuck, slow.stuck);
+        EXPECT_EQ(fast.won, slow.won);
+        EXPECT_EQ(fast.stars, slow.stars);
+        EXPECT_EQ(fast.points, slow.points);
+        EXPECT_EQ(fast.movesLeft, slow.movesLeft);
+        EXPECT_EQ(fast.board, slow.board);
+        EXPECT_EQ(fast.frames, slow.frames);
+        EXPECT_EQ(slow.advances, slow.frames);
+        fastAdvances += fast.advances;
+        slowAdvances += slow.advances;
     }
     EXPECT_LT(fastAdvances, slowAdvances);
 }

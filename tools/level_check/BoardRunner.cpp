@@ -162,13 +162,15 @@ void BoardRunner::stop() {
     if (holder) holder->removeFromParent(true);
 }
 
-void BoardRunner::frame() {
-    engine_->advanceTime(frameSeconds_);
+void BoardRunner::step(int frames) {
+    engine_->advanceTime(frames * frameSeconds_);
     if (game_) {
-        ++game_->frames;
+        game_->frames += frames;
         ++game_->advances;
     }
 }
+
+void BoardRunner::frame() { step(1); }
 
 namespace {
 
@@ -192,11 +194,7 @@ int BoardRunner::advance() {
         const double quiet = engine_->juggler().quietTime() / frameSeconds_;
         frames = quiet > kMaxMerged ? kMaxMerged : std::max(1, static_cast<int>(std::floor(quiet + 1e-9)) - 1);
     }
-    engine_->advanceTime(frames * frameSeconds_);
-    if (game_) {
-        game_->frames += frames;
-        ++game_->advances;
-    }
+    step(frames);
     return frames;
 }
 
@@ -207,7 +205,7 @@ bool BoardRunner::atRest() const {
     // rest when no empty cell can take an item any more.
     for (const auto& c : grid_->gridCeils) {
         if (takesItem(*c)) return false;
-        if (c->Item() && (c->Item()->onTransform || !c->Item()->visible())) return false;
+        if (c->isPlayable() && c->Item() && (c->Item()->onTransform || !c->Item()->visible())) return false;
     }
     return true;
 }

@@ -61,6 +61,7 @@ public:
 private:
     bool start(const std::string& levelXml, std::uint64_t seed);
     void stop();
+    void step(int frames);  // the engine advanced by that many frames at once, counted
     void frame();
     // One frame, or with fast-forward as many as pass quietly; the frames advanced.
     int advance();
