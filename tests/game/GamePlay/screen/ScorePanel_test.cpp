@@ -233,7 +233,7 @@ TEST_F(ScoreMeter, CloudRidesTheFillEdgeMarksStandOnTheBordersAndTheGaugeIsCropp
         double points;
         int index;
     };
-    const std::vector<std::string> t = {"1000", "2000", "3000"};
+    const std::vector<double> t = {1000, 2000, 3000};
     const double fullWidth = meter->progressImage()->width();
     for (const Case& c : std::vector<Case>{{500, 16}, {1000, 33}, {2000, 66}, {3000, 99}, {3100, 100}, {0, 0}}) {
         SCOPED_TRACE(c.points);
@@ -258,10 +258,10 @@ TEST_F(ScoreMeter, CloudRidesTheFillEdgeMarksStandOnTheBordersAndTheGaugeIsCropp
 
 TEST_F(ScoreMeter, CloudFadesInWhileCountingAndOut2sAfterTheLastStep) {
     auto& clock = harness->juggler();
-    meter->setProgress(0, {"1000", "2000", "3000"});
+    meter->setProgress(0, {1000, 2000, 3000});
     clock.advanceTime(0.3);
     EXPECT_EQ(meter->particle()->alpha(), 0);  // an empty gauge does not light the cloud
-    meter->setProgress(500, {"1000", "2000", "3000"});
+    meter->setProgress(500, {1000, 2000, 3000});
     clock.advanceTime(0.2);
     EXPECT_DOUBLE_EQ(meter->particle()->alpha(), 1);
     clock.advanceTime(1.75);  // 1.95 s after the step

@@ -205,7 +205,7 @@ void PanelControl::animScoreNumbers(bool forced) {
         ++_scoreStar;
         SoundService::getInstance().play(SoundService::SND_STAR);
     }
-    _rainbow->setProgress(_scoreShowValue, _scores);
+    _rainbow->setProgress(_scoreShowValue, scoreValues_);
 
     if (auto* clock = sharedClock()) {
         std::erase_if(steps_, [](const platform::DelayedCallHandle& h) { return !h.active(); });

@@ -5,7 +5,6 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Resources/ResourceManager.h"
-#include "game/GamePlay/GridData.h"
 #include "game/Ui/gameplay/controls/RaibowParticle.h"
 #include "platform/display/Engine.h"
 #include "platform/display/Juggler.h"
@@ -88,13 +87,8 @@ double RainbowControl::fillFor(double p, const std::vector<double>& thresholds) 
     return std::clamp(f, 0.0, 1.0);
 }
 
-void RainbowControl::setProgress(double points, const std::vector<std::string>& thresholds) {
-    if (thresholds != thresholdTexts_) {
-        thresholdTexts_ = thresholds;
-        thresholds_.clear();
-        for (const auto& text : thresholds) thresholds_.push_back(GridData::toNumber(text));
-    }
-    const double f = fill_ = fillFor(points, thresholds_);
+void RainbowControl::setProgress(double points, const std::vector<double>& thresholds) {
+    const double f = fill_ = fillFor(points, thresholds);
 
     if (_prgImg) {
         _prgImg->setScaleX(f);

@@ -8,7 +8,6 @@
 // them off it.
 #include <array>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -30,7 +29,7 @@ public:
     ~RainbowControl() override;
 
     // Shows `points` against the level's three ascending thresholds.
-    void setProgress(double points, const std::vector<std::string>& thresholds);
+    void setProgress(double points, const std::vector<double>& thresholds);
 
     // The fill for points against thresholds, 0 to 1. Missing thresholds count as the last
     // one given (none: an empty gauge); an interval of no width counts as passed once the
@@ -51,10 +50,6 @@ private:
     std::shared_ptr<RaibowParticle> _particle;
     bool _init = false;
     double fill_ = 0;
-    // The thresholds of the last call and their values: the panel passes the same texts at
-    // every count step.
-    std::vector<std::string> thresholdTexts_;
-    std::vector<double> thresholds_;
     std::vector<std::weak_ptr<platform::Tween>> fades_;
 };
 
