@@ -14,7 +14,7 @@
 #include "platform/display/Engine.h"
 #include "platform/display/Touch.h"
 #include "platform/net/HttpLoader.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Settings.h"
@@ -76,7 +76,7 @@ bool DesktopDevice::open() {
         std::fprintf(stderr, "The window could not be opened: %s\n", SDL_GetError());
         return false;
     }
-    backend_ = SdlRenderBackend::createForWindow(window_);
+    backend_ = SoftwareRenderBackend::createForWindow(window_);
     if (!backend_) {
         std::fprintf(stderr, "No renderer for the window: %s\n", SDL_GetError());
         return false;
@@ -100,8 +100,6 @@ void DesktopDevice::handle(const SDL_Event& e) {
     auto& runtime = Runtime::instance();
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: engine.restoreContext(); break;
         case SDL_WINDOWEVENT:
             // The window's pixels may be gone or out of size: the next frame draws whole.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -9,7 +9,7 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
-class SdlRenderBackend;
+class SoftwareRenderBackend;
 }  // namespace platform
 
 namespace tozzle {
@@ -37,7 +37,7 @@ private:
     void turnDevice();
 
     SDL_Window* window_ = nullptr;
-    std::shared_ptr<SdlRenderBackend> backend_;
+    std::shared_ptr<SoftwareRenderBackend> backend_;
     std::unique_ptr<SocialPictureHost> pictures_;
     std::unique_ptr<tozzle::MobileStarter> starter_;
     bool quit_ = false;

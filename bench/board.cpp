@@ -28,7 +28,7 @@
 #include "platform/display/Engine.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/runtime/AppDirectory.h"
 
 using namespace tozzle;
@@ -84,7 +84,7 @@ bool loadBoardArt() {
 }
 
 struct Board {
-    std::shared_ptr<platform::SdlRenderBackend> backend;
+    std::shared_ptr<platform::SoftwareRenderBackend> backend;
     std::unique_ptr<platform::Engine> engine;
     pugi::xml_document doc;
     std::shared_ptr<Grid> grid;
@@ -92,7 +92,7 @@ struct Board {
     int peakFrame = 1;
 
     Board() {
-        backend = platform::SdlRenderBackend::createHeadless(1024, 768);
+        backend = platform::SoftwareRenderBackend::createHeadless(1024, 768);
         backend->makeCurrent();
         engine = std::make_unique<platform::Engine>(nullptr, backend.get(), platform::Rectangle{0, 0, 1024, 768});
         engine->start();

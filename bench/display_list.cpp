@@ -1,5 +1,5 @@
 // Cost of drawing a board-like scene through the display list, against the same quads handed
-// to SDL directly (vertices computed each frame, one SDL_RenderGeometry per texture, as a
+// to the backend directly (vertices computed each frame, one drawTriangles per texture, as a
 // well-written direct renderer would). Both draw into the same headless backend; the program
 // ends by printing display list time / direct time.
 //
@@ -8,9 +8,8 @@
 // board's text lines: each is what a bitmap-font text field draws (one quad per glyph from the
 // font's texture).
 //
-// Two sizes: the phone screen, where SDL's software rasteriser dominates both paths, and the
+// Two sizes: the phone screen, where the rasterizer's pixel work dominates both paths, and the
 // same scene shrunk to a few pixels, which leaves mostly the per-object work of each path.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,7 +23,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 #include "RatioReporter.h"
 
@@ -43,7 +42,7 @@ struct Placed {
 };
 
 struct Scene {
-    std::shared_ptr<SdlRenderBackend> backend;
+    std::shared_ptr<SoftwareRenderBackend> backend;
     TexturePtr atlasTexture, fontTexture;
     std::unique_ptr<TextureAtlas> atlas;
     std::shared_ptr<Sprite> root;
@@ -79,7 +78,7 @@ std::string atlasXml() {
 
 Scene makeScene(double sceneScale) {
     Scene s;
-    s.backend = SdlRenderBackend::createHeadless(kScreenW, kScreenH);
+    s.backend = SoftwareRenderBackend::createHeadless(kScreenW, kScreenH);
     s.atlasTexture = Texture::fromBitmap(atlasPicture());
     s.atlas = std::make_unique<TextureAtlas>(s.atlasTexture, atlasXml());
     Bitmap font;
@@ -145,43 +144,45 @@ void drawDisplayList(Scene& s, Painter& painter) {
 
 // The direct renderer: vertices from each picture's placement, batched per texture.
 struct Direct {
-    std::vector<SDL_Vertex> vertices;
+    std::vector<RenderVertex> vertices;
     std::vector<int> indices;
 
-    void add(const Placed& p, Uint8 r, Uint8 g, Uint8 b) {
+    void add(const Placed& p, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         const double c = std::cos(p.rotation) * p.scale, sn = std::sin(p.rotation) * p.scale;
         const double corners[4][2] = {{0, 0}, {p.width, 0}, {0, p.height}, {p.width, p.height}};
         float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
         const int base = static_cast<int>(vertices.size());
-        const Uint8 a = static_cast<Uint8>(255 * p.alpha + 0.5);
+        const auto a = static_cast<std::uint8_t>(255 * p.alpha + 0.5);
         for (int k = 0; k < 4; ++k) {
             double lx = corners[k][0] - p.pivotX, ly = corners[k][1] - p.pivotY;
-            SDL_Vertex vx;
-            vx.position.x = static_cast<float>(p.x + lx * c - ly * sn);
-            vx.position.y = static_cast<float>(p.y + lx * sn + ly * c);
+            RenderVertex vx;
+            vx.x = static_cast<float>(p.x + lx * c - ly * sn);
+            vx.y = static_cast<float>(p.y + lx * sn + ly * c);
             p.texture->mapToRoot(u[k], v[k]);
-            vx.tex_coord.x = u[k];
-            vx.tex_coord.y = v[k];
-            vx.color = {r, g, b, a};
+            vx.u = u[k];
+            vx.v = v[k];
+            vx.r = r;
+            vx.g = g;
+            vx.b = b;
+            vx.a = a;
             vertices.push_back(vx);
         }
         for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(base + k);
     }
-    void flush(SDL_Renderer* renderer, SDL_Texture* texture) {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+    void flush(RenderBackend& backend, RenderBackend::TextureId texture) {
+        backend.drawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                              static_cast<int>(indices.size()), BlendMode::Normal);
         vertices.clear();
         indices.clear();
     }
 };
 
 void drawDirect(Scene& s, Direct& d) {
-    SDL_Renderer* renderer = s.backend->sdlRenderer();
     s.backend->clear(0x101820);
     for (const Placed& p : s.board) d.add(p, 255, 255, 255);
-    d.flush(renderer, s.backend->sdlTexture(s.atlasTexture->backendId()));
+    d.flush(*s.backend, s.atlasTexture->backendId());
     for (const Placed& p : s.text) d.add(p, 0xff, 0xe0, 0x80);
-    d.flush(renderer, s.backend->sdlTexture(s.fontTexture->backendId()));
+    d.flush(*s.backend, s.fontTexture->backendId());
     s.backend->present();
 }
 

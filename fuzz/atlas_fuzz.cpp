@@ -3,12 +3,12 @@
 #include "platform/core/Bitmap.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
-    static auto backend = platform::SdlRenderBackend::createHeadless(8, 8);
+    static auto backend = platform::SoftwareRenderBackend::createHeadless(8, 8);
     static platform::TexturePtr picture = [] {
         platform::Bitmap bitmap;
         bitmap.width = bitmap.height = 64;

@@ -7,12 +7,12 @@
 #include "platform/display/Touch.h"
 #include "platform/display/TouchProcessor.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 namespace platform::test {
 
 HeadlessHarness::HeadlessHarness(int width, int height, Engine::RootFactory root, std::string driverInfo) {
-    backend_ = SdlRenderBackend::createHeadless(width, height);
+    backend_ = SoftwareRenderBackend::createHeadless(width, height);
     if (!backend_) throw std::runtime_error("headless render backend could not be created");
     backend_->makeCurrent();
     engine_ = std::make_unique<Engine>(std::move(root), backend_.get(), Rectangle{0, 0, double(width), double(height)},

@@ -8,7 +8,7 @@
 #include "platform/display/Engine.h"
 
 namespace platform {
-class SdlRenderBackend;
+class SoftwareRenderBackend;
 }
 
 namespace platform::test {
@@ -23,7 +23,7 @@ public:
     Engine& engine() { return *engine_; }
     Stage& stage();
     Juggler& juggler();
-    SdlRenderBackend& backend() { return *backend_; }
+    SoftwareRenderBackend& backend() { return *backend_; }
 
     // Steps whole frames: input, clocks, enter-frame and drawing.
     void step(int frames = 1, double seconds = 1.0 / 60);
@@ -42,7 +42,7 @@ public:
     std::uint32_t pixel(int x, int y);
 
 private:
-    std::shared_ptr<SdlRenderBackend> backend_;
+    std::shared_ptr<SoftwareRenderBackend> backend_;
     std::unique_ptr<Engine> engine_;
 };
 

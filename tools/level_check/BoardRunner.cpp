@@ -32,7 +32,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
 #include "platform/net/HttpLoader.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/Runtime.h"
@@ -80,7 +80,7 @@ BoardRunner::BoardRunner(const std::string& bundleDir, double frameSeconds) : fr
     tozzle::AppConfig::reset();
     tozzle::AppConfig::deviceIdentification();
 
-    backend_ = platform::SdlRenderBackend::createHeadless(1024, 768);
+    backend_ = platform::SoftwareRenderBackend::createHeadless(1024, 768);
     if (!backend_) throw std::runtime_error("headless render backend could not be created");
     backend_->makeCurrent();
     engine_ = std::make_unique<platform::Engine>(platform::Engine::RootFactory{}, backend_.get(),

@@ -16,7 +16,7 @@
 
 namespace platform {
 class Engine;
-class SdlRenderBackend;
+class SoftwareRenderBackend;
 class Sprite;
 }  // namespace platform
 
@@ -76,7 +76,7 @@ private:
     bool won() const;
 
     std::filesystem::path storage_;
-    std::shared_ptr<platform::SdlRenderBackend> backend_;
+    std::shared_ptr<platform::SoftwareRenderBackend> backend_;
     std::unique_ptr<platform::Engine> engine_;
     std::shared_ptr<platform::Sprite> holder_;
     std::shared_ptr<tozzle::Main> root_;

@@ -1,7 +1,7 @@
 #pragma once
 // The interface the display list draws through: textures made from RGBA pixels, render
 // targets, a clip rectangle and one drawing call for coloured, textured triangles in target
-// pixels. The SDL implementation lives in SdlRenderBackend; tests and the game only see this.
+// pixels. SoftwareRenderBackend implements it; tests and the game only see this.
 //
 // The interface is header-only, so the display facility can create and hold backend
 // textures without linking the renderer.

@@ -43,7 +43,7 @@
 #include "platform/native/SocialNetwork.h"
 #include "platform/net/HttpLoader.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/runtime/AppDirectory.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/DeviceProfile.h"
@@ -139,8 +139,8 @@ protected:
         platform::Runtime::instance().configure(platform::DeviceProfile::byName("ios"), {width, height});
     }
     // A memory surface the size of the screen, on which textures are made.
-    static std::shared_ptr<platform::SdlRenderBackend> headless() {
-        auto made = platform::SdlRenderBackend::createHeadless(WIDTH, HEIGHT);
+    static std::shared_ptr<platform::SoftwareRenderBackend> headless() {
+        auto made = platform::SoftwareRenderBackend::createHeadless(WIDTH, HEIGHT);
         if (made) made->makeCurrent();
         return made;
     }
@@ -242,7 +242,7 @@ protected:
 
     PlayerDataEnvironment env;
     testsupport::LoopbackServer probe;
-    std::shared_ptr<platform::SdlRenderBackend> backend;
+    std::shared_ptr<platform::SoftwareRenderBackend> backend;
     std::unique_ptr<MobileStarter> starter;
     std::function<void()> onFrame;
     bool draws = false;

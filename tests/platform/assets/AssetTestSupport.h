@@ -11,7 +11,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/core/MainQueue.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 namespace assettest {
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         platform::MainQueue::reset();
-        backend = platform::SdlRenderBackend::createHeadless(32, 32);
+        backend = platform::SoftwareRenderBackend::createHeadless(32, 32);
         ASSERT_NE(backend, nullptr);
         ASSERT_TRUE(platform::SoundSystem::getInstance().open());
     }
@@ -57,7 +57,7 @@ protected:
         return record;
     }
 
-    std::shared_ptr<platform::SdlRenderBackend> backend;
+    std::shared_ptr<platform::SoftwareRenderBackend> backend;
     std::unique_ptr<platform::AssetManager> assets = std::make_unique<platform::AssetManager>();
 };
 

@@ -235,7 +235,7 @@ TEST_F(PainterTest, DisposedTextureDrawsNothing) {
 }
 
 TEST_F(PainterTest, TextureOfAnotherBackendIsNotDrawn) {
-    auto other = SdlRenderBackend::createHeadless(8, 8);
+    auto other = SoftwareRenderBackend::createHeadless(8, 8);
     auto foreign = Texture::fromBitmap(solidBitmap(8, 8, kWhite));  // made on `other`, now current
     backend->makeCurrent();
     auto image = std::make_shared<Image>(foreign);

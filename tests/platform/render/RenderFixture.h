@@ -13,7 +13,7 @@
 #include "platform/core/PlatformLog.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Painter.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 namespace platform::test {
 
@@ -89,7 +89,7 @@ protected:
     static constexpr int kSize = 128;
 
     void SetUp() override {
-        backend = SdlRenderBackend::createHeadless(kSize, kSize);
+        backend = SoftwareRenderBackend::createHeadless(kSize, kSize);
         ASSERT_TRUE(backend);
     }
 
@@ -107,7 +107,7 @@ protected:
     }
     Rgba at(int x, int y) const { return pixelOf(frame, x, y); }
 
-    std::shared_ptr<SdlRenderBackend> backend;
+    std::shared_ptr<SoftwareRenderBackend> backend;
     Bitmap frame;
     int drawCalls = 0;
 };

@@ -179,7 +179,7 @@ TEST_F(RenderTextureTest, DisposeFreesPixelsAndLaterDrawsDoNothing) {
 
 TEST(RenderTextureNoBackend, CreatingWithoutABackendOrASizeThrows) {
     EXPECT_THROW(RenderTexture::create(8, 8), std::logic_error);
-    auto backend = SdlRenderBackend::createHeadless(4, 4);
+    auto backend = SoftwareRenderBackend::createHeadless(4, 4);
     EXPECT_THROW(RenderTexture::create(0, 8), std::invalid_argument);
 }
 

@@ -76,7 +76,7 @@ protected:
     // The same, drawing every frame into a surface of the screen's size (for screenshots,
     // which cannot follow a turn of the device).
     void startDrawingOn(int width, int height) {
-        backend = platform::SdlRenderBackend::createHeadless(width, height);
+        backend = platform::SoftwareRenderBackend::createHeadless(width, height);
         ASSERT_TRUE(backend);
         draws = true;
         startOn(width, height);

@@ -202,7 +202,7 @@ protected:
         saveScreenshot(shot);
     }
     void checkAll(int width, int height, const std::string& mode) {
-        backend = platform::SdlRenderBackend::createHeadless(width, height);
+        backend = platform::SoftwareRenderBackend::createHeadless(width, height);
         ASSERT_TRUE(backend);
         backend->makeCurrent();
         draws = true;

@@ -38,7 +38,7 @@ protected:
     void begin(int width, int height, bool online, int inGame = 3, int notInGame = 2, bool draw = false) {
         useScreen(width, height);
         if (draw) {
-            backend = platform::SdlRenderBackend::createHeadless(width, height);
+            backend = platform::SoftwareRenderBackend::createHeadless(width, height);
             ASSERT_TRUE(backend);
             draws = true;
         }

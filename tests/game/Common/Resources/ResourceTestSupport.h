@@ -15,7 +15,7 @@
 #include "game/Common/Resources/ResourceManager.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/core/MainQueue.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/runtime/AppDirectory.h"
 #include "support/GameTestEnvironment.h"
 
@@ -46,7 +46,7 @@ class ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        backend = platform::SdlRenderBackend::createHeadless(32, 32);
+        backend = platform::SoftwareRenderBackend::createHeadless(32, 32);
         ASSERT_NE(backend, nullptr);
         ASSERT_TRUE(platform::SoundSystem::getInstance().open());
         appDir = env.storageFolder() / "app";
@@ -87,7 +87,7 @@ protected:
     tozzle::CustomAssetManager& am() { return ResourceManager::am(); }
 
     tozzle::test::GameTestEnvironment env;
-    std::shared_ptr<platform::SdlRenderBackend> backend;
+    std::shared_ptr<platform::SoftwareRenderBackend> backend;
     fs::path appDir;
 
 private:

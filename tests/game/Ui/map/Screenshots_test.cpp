@@ -66,7 +66,7 @@ TEST_F(MapScreenshots, TheMapPanelsAndTheSideBarOnEachScene) {
 
 TEST_F(MapScreenshots, TheMapPanelsInPortrait) {
     useScreen(768, 1024);
-    backend = platform::SdlRenderBackend::createHeadless(768, 1024);
+    backend = platform::SoftwareRenderBackend::createHeadless(768, 1024);
     ASSERT_TRUE(backend);
     startOnline();
     enterMap();

@@ -4,7 +4,7 @@
 #include "TinyFont.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextField.h"
-#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 
 using namespace platform;
 using platform::test::tinyFont;
@@ -26,7 +26,7 @@ Bitmap tinyPage() {
 }
 
 TEST(TextFieldRender, DrawsTintedGlyphsInsideTheTextOnlyInOneCall) {
-    auto backend = SdlRenderBackend::createHeadless(128, 64);
+    auto backend = SoftwareRenderBackend::createHeadless(128, 64);
     ASSERT_TRUE(backend);
     auto page = Texture::fromBitmap(tinyPage());
     ASSERT_TRUE(page);
@@ -79,7 +79,7 @@ TEST(TextFieldRender, DrawsTintedGlyphsInsideTheTextOnlyInOneCall) {
 }
 
 TEST(TextFieldRender, GlyphsOutsideThePageAreLeftOut) {
-    auto backend = SdlRenderBackend::createHeadless(16, 16);
+    auto backend = SoftwareRenderBackend::createHeadless(16, 16);
     ASSERT_TRUE(backend);
     auto page = Texture::fromBitmap(tinyPage());
     ASSERT_TRUE(page);
