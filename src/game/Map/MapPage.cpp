@@ -6,7 +6,6 @@
 #include "game/Common/Popups/PopUnlockLocation.h"
 #include "game/Common/Popups/PopupsManager.h"
 #include "game/Common/Popups/info/UnlockLocationData.h"
-#include "game/Common/Utils/TiledImage.h"
 #include "game/Common/Resources/ResourceManager.h"
 #include "game/Map/AvGroupControl.h"
 #include "game/Map/BridgeControl.h"
@@ -21,6 +20,7 @@
 #include "game/profiles/UserProfile.h"
 #include "game/profiles/UserProgress.h"
 #include "platform/display/Engine.h"
+#include "platform/display/Image.h"
 #include "platform/display/Juggler.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -52,7 +52,7 @@ MapPage::MapPage(int pageIndex)
     auto& am = ResourceManager::am();
     if (auto texture = am.getTexture(PAGE_PICTURE)) {
         _frame = PageFrame::ofImage(texture->width(), texture->height());
-        TiledImage::addTiles(*_buttonLayer, texture, PAGE_TILE);
+        _buttonLayer->addChild(std::make_shared<platform::Image>(texture));
     }
     if (auto frames = am.getTextures(HIGHLIGHT); !frames.empty()) {
         _highlight = std::make_shared<platform::MovieClip>(frames, HIGHLIGHT_FPS);

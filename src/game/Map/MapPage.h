@@ -32,7 +32,6 @@ class MapPage : public platform::Sprite {
 public:
     static constexpr const char* DUPLICATE_ERROR = "Duplicate of obelisk was detected";
     static constexpr const char* PAGE_PICTURE = "map/map_page";
-    static constexpr double PAGE_TILE = 256;       // the page image is drawn in tiles of this size
     static constexpr const char* HIGHLIGHT = "map/obelisk/avatar_hint_00";
     static constexpr double HIGHLIGHT_FPS = 24;
     static constexpr double HIGHLIGHT_SCALE = 2;

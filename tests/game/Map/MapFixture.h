@@ -118,15 +118,14 @@ protected:
         for (int i = 0; i < n; ++i) harness->advance(seconds);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-    // A tap through the touch layer, each phase followed by a frame that draws nothing (SDL's
-    // software renderer can read past a picture when it draws a large one scaled up).
+    // A tap through the touch layer, each phase followed by a frame (which draws nothing).
     void tapAt(double x, double y) {
         harness->touch(0, platform::TouchPhase::Began, x, y);
         frames(1);
         harness->touch(0, platform::TouchPhase::Ended, x, y);
         frames(1);
     }
-    // A stage point where only the page image's tiles lie (no button, group or lock), nearest the
+    // A stage point where only the page image lies (no button, group or lock), nearest the
     // given one.
     platform::Point freePoint(double x = 512, double y = 384) {
         auto page = tozzle::MapManager::page();

@@ -13,10 +13,6 @@ namespace tozzle {
 class GamePlayBackLayer : public platform::Sprite {
 public:
     static constexpr int CLOUD_COPIES = 10;
-    static constexpr int BG_TILES = 4;  // the background is stretched in BG_TILES x BG_TILES pieces
-    // Radians: turns a flipped picture off the axes by far less than a pixel, for SDL's
-    // software renderer (see makeCloudStrip).
-    static constexpr double FLIP_NUDGE = 1e-5;
 
     GamePlayBackLayer();
     ~GamePlayBackLayer() override;
@@ -29,7 +25,7 @@ public:
     // extends upwards from its position. Also used by the front layer.
     static platform::SpritePtr makeCloudStrip(const std::string& textureName, bool flipped = false);
 
-    platform::SpritePtr bgImg;  // "gm/bg" stretched to a square of the longer stage side
+    platform::ImagePtr bgImg;  // "gm/bg" stretched to a square of the longer stage side; none without it
     platform::SpritePtr topPannel, bottomPannel;
 };
 

@@ -4,7 +4,6 @@
 
 #include "game/Common/Configs/AppConfig.h"
 #include "game/Common/Preloader/SceneTexture.h"
-#include "game/Common/Utils/TiledImage.h"
 #include "game/Services/Locale.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/display/ViewMode.h"
@@ -23,11 +22,9 @@ std::shared_ptr<CustomButton> bottomPivoted(const char* texture, const char* tex
 }  // namespace
 
 SplashMenu::SplashMenu() {
-    _background = std::make_shared<platform::Sprite>();
-    auto picture = SceneTexture::get("splash/splah_bg");
-    TiledImage::addTiles(*_background, picture, BACKGROUND_TILE);
-    _background->setPivotX(picture->width() / 2);
-    _background->setPivotY(picture->height() / 2);
+    _background = std::make_shared<platform::Image>(SceneTexture::get("splash/splah_bg"));
+    _background->setPivotX(_background->width() / 2);
+    _background->setPivotY(_background->height() / 2);
     _background->setScale(BACKGROUND_SCALE);
     addChild(_background);
 

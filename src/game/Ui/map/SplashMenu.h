@@ -20,7 +20,6 @@ namespace tozzle {
 class SplashMenu : public platform::Sprite {
 public:
     static constexpr double BACKGROUND_SCALE = 2;
-    static constexpr double BACKGROUND_TILE = 256;  // the picture is drawn in tiles of this size
     static constexpr double LOGO_SCALE_PORTRAIT = 1;
     static constexpr double LOGO_SCALE_LANDSCAPE = 0.7;
 
@@ -37,13 +36,13 @@ public:
     const std::shared_ptr<CustomButton>& playButton() const { return _btnPlay; }
     const std::shared_ptr<CustomButton>& connectButton() const { return _btnConnect; }
     const std::shared_ptr<platform::Image>& logo() const { return _logo; }
-    const std::shared_ptr<platform::Sprite>& background() const { return _background; }
+    const platform::ImagePtr& background() const { return _background; }
 
 private:
     void updateView(const std::string& viewMode);
     void onTouch(platform::TouchEvent& event);
 
-    std::shared_ptr<platform::Sprite> _background;
+    platform::ImagePtr _background;
     std::shared_ptr<platform::Image> _logo;
     std::shared_ptr<CustomButton> _btnPlay, _btnConnect;
 };

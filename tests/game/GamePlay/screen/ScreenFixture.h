@@ -88,9 +88,7 @@ protected:
         grid.reset();
     }
 
-    // Frames of clocks and enter-frame without drawing. SDL's software renderer can read past
-    // a picture's pixels when it draws some stretched or flipped upright quads, so only the
-    // screenshots draw.
+    // Frames of clocks and enter-frame without drawing: only the screenshots need pixels.
     void frames(int n = 1, double seconds = 1.0 / 60) {
         for (int i = 0; i < n; ++i) harness->advance(seconds);
     }

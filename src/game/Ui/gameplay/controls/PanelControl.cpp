@@ -9,7 +9,6 @@
 #include "game/Common/Utils/MathUtils.h"
 #include "game/GamePlay/GridData.h"
 #include "game/Services/SoundService.h"
-#include "game/Ui/gameplay/GamePlayBackLayer.h"
 #include "game/Ui/gameplay/LevelRoot.h"
 #include "game/Ui/gameplay/controls/RainbowControl.h"
 #include "platform/display/Engine.h"
@@ -401,14 +400,10 @@ platform::SpritePtr PanelControl::makeStrip(bool landscape) const {
     if (landscape) {
         add("gm/star_panel", 0, 422);
         if (auto score = add("gm/score", -80, 156)) {
-            // Mirrored left to right, spanning from -80 to its width - 80; as for the cloud
-            // strips, through the texture coordinates and off the axes by a hair, so SDL's
-            // software renderer draws it as triangles and not as a flipped blit.
-            score->setTexCoords(0, 1, 0);
-            score->setTexCoords(1, 0, 0);
-            score->setTexCoords(2, 1, 1);
-            score->setTexCoords(3, 0, 1);
-            score->setRotation(GamePlayBackLayer::FLIP_NUDGE);
+            // Mirrored left to right, spanning from -80 to its width - 80.
+            const double width = score->width();
+            score->setScaleX(-1);
+            score->setX(score->x() + width);
         }
         add("gm/goal_for_horiz", 0, 1090);
         add("gm/moves", 0, 0);
