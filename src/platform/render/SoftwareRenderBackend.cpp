@@ -177,11 +177,12 @@ struct Raster {
     // An axis-aligned rectangle of one colour, texture coordinate u along x and v along y:
     // u0, v0 at (x0, y0), u1, v1 at (x1, y1).
     void rectangle(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Pixel colour) {
-        // The covered centres: x0 <= px + 0.5 < x1, the same rule as the triangles'.
-        const int px0 = std::max(clip.x, static_cast<int>(std::ceil(x0 - 0.5f)));
-        const int px1 = std::min(clip.x + clip.width, static_cast<int>(std::ceil(x1 - 0.5f)));
-        const int py0 = std::max(clip.y, static_cast<int>(std::ceil(y0 - 0.5f)));
-        const int py1 = std::min(clip.y + clip.height, static_cast<int>(std::ceil(y1 - 0.5f)));
+        // The covered centres: x0 <= px + 0.5 < x1, the same rule as the triangles', in the clip.
+        auto covered = [](float edge, int lo, int hi) {
+            return static_cast<int>(std::clamp(std::ceil(double(edge) - 0.5), double(lo), double(hi)));
+        };
+        const int px0 = covered(x0, clip.x, clip.x + clip.width), px1 = covered(x1, clip.x, clip.x + clip.width);
+        const int py0 = covered(y0, clip.y, clip.y + clip.height), py1 = covered(y1, clip.y, clip.y + clip.height);
         if (px0 >= px1 || py0 >= py1) return;
         const int n = px1 - px0;
         if (!texture) {
@@ -221,7 +222,7 @@ struct Raster {
             y0 = std::min(y0, v[six[k]].y);
             y1 = std::max(y1, v[six[k]].y);
         }
-        if (!(x1 > x0) || !(y1 > y0)) return false;
+        if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return false;
         const RenderVertex* at[4] = {};  // by corner: bit 0 right, bit 1 bottom
         int missing[2] = {0, 0};         // the corner each triangle leaves out
         for (int t = 0; t < 2; ++t) {

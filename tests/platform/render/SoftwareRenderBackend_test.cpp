@@ -263,6 +263,18 @@ TEST_F(SoftwareRenderBackendTest, WildGeometryIsDrawnSafelyOrNotAtAll) {
     backend->drawTriangles(0, huge, 3, idx, 3, BlendMode::Normal);
     EXPECT_TRUE(near(screen(64, 64), kWhite, 0));
     EXPECT_TRUE(near(screen(127, 127), kWhite, 0));
+    // A rectangle far wider than any number of pixels covers the screen; one reaching to
+    // infinity draws nothing.
+    const int quad[6] = {0, 1, 2, 1, 3, 2};
+    backend->clear(0x000000);
+    const RenderVertex wide[4] = {vtx(-1e30f, -1e30f), vtx(1e30f, -1e30f), vtx(-1e30f, 1e30f), vtx(1e30f, 1e30f)};
+    backend->drawTriangles(0, wide, 4, quad, 6, BlendMode::Normal);
+    EXPECT_TRUE(near(screen(0, 0), kWhite, 0));
+    EXPECT_TRUE(near(screen(127, 127), kWhite, 0));
+    backend->clear(0x000000);
+    const RenderVertex endless[4] = {vtx(0, 0), vtx(inf, 0), vtx(0, inf), vtx(inf, inf)};
+    backend->drawTriangles(0, endless, 4, quad, 6, BlendMode::Normal);
+    EXPECT_TRUE(near(screen(64, 64), kBlack, 0));
 }
 
 TEST(SoftwareRenderBackendHeadless, IsCurrentWhenMadeAndRefusesNoSize) {
