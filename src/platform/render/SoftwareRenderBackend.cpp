@@ -344,7 +344,7 @@ void Raster::triangle(const RenderVertex& a0, const RenderVertex& b0, const Rend
         const double fx = first + 0.5 - a->x, fy = y + 0.5 - a->y;
         if (texture) {
             // Each pixel's coordinates from the run's start, not summed step by step: a sum drifts
-            // by a texel or so over a wide run, enough to sample the next picture of an atlas.
+            // over a wide run, and at a picture's edge that samples its neighbour in the atlas.
             const float u = static_cast<float>(pu.at(fx, fy)), v = static_cast<float>(pv.at(fx, fy));
             const float du = static_cast<float>(pu.ddx), dv = static_cast<float>(pv.ddx);
             const int w = texture->width, h = texture->height;
@@ -352,9 +352,7 @@ void Raster::triangle(const RenderVertex& a0, const RenderVertex& b0, const Rend
                 const float k = static_cast<float>(i);
                 span[i] = texture->pixels[static_cast<std::size_t>(texel(v + dv * k, h)) * w + texel(u + du * k, w)];
             }
-            if (oneColour) {
-                if (ca != kWhite) modulate(span.data(), n, ca);
-            }
+            if (oneColour && ca != kWhite) modulate(span.data(), n, ca);
         } else if (oneColour) {
             std::fill_n(span.begin(), n, ca);
         } else {
