@@ -474,14 +474,18 @@ void SoftwareRenderBackend::setTarget(TextureId target) {
     clip_.reset();  // every target starts unclipped
 }
 
+void SoftwareRenderBackend::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+}
+
 Surface& SoftwareRenderBackend::targetSurface() {
     if (target_ != kNoTexture) return *surface(target_);
     if (window_) {
         // A resized window gets a screen of its new size, to be drawn whole.
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        w = std::max(w, 1);
-        h = std::max(h, 1);
+        windowSize(w, h);
         if (w != screen_.width || h != screen_.height) {
             screen_.width = w;
             screen_.height = h;
@@ -492,7 +496,8 @@ Surface& SoftwareRenderBackend::targetSurface() {
 }
 
 void SoftwareRenderBackend::outputSize(int& width, int& height) const {
-    Surface& s = const_cast<SoftwareRenderBackend*>(this)->targetSurface();
+    if (target_ == kNoTexture && window_) return windowSize(width, height);
+    const Surface& s = target_ != kNoTexture ? textures_.at(target_) : screen_;
     width = s.width;
     height = s.height;
 }

@@ -59,6 +59,7 @@ private:
     static std::shared_ptr<SoftwareRenderBackend> adopt(std::shared_ptr<SoftwareRenderBackend> backend);
     Surface* surface(TextureId texture);  // nullptr when unknown
     Surface& targetSurface();             // the screen follows the window's size
+    void windowSize(int& width, int& height) const;  // at least 1 x 1
 
     SDL_Window* window_;
     Surface screen_;
